@@ -1,0 +1,18 @@
+// Questions about bridges and their members. A bridge is known by its Linux name, such as "br-lan".
+#pragma once
+
+#include "common/lists.h"
+
+inline constexpr const char* kBridgeTable = "Device.Bridging.Bridge.";
+
+// The names of the bridge's ports whose hardware is enabled, separated by blanks.
+Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList = {});
+
+// The stored member list, separated by commas; empty, after an ERROR line, for an unknown bridge.
+Value sl_getBridgeMembers(Str sBridgeIfname);
+
+// The first bridge that lists this member; empty, after a CRITICAL line, when none does.
+Value sl_getBridgeName(Str sMemberIfname);
+
+// 0 when a port of some bridge has this name, else -1.
+int sl_isBridged(Str sIfname);

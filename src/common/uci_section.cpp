@@ -1,0 +1,179 @@
+#include "common/uci_section.h"
+
+#include "common/address.h"
+#include "common/os.h"
+#include "common/results.h"
+#include "platform/druma.h"
+
+bool isSectionName(Str sName)
+{
+    return !sName.empty() && isAlnumOr(sName, "_");
+}
+
+bool isSet(Str sValue)
+{
+    return !sValue.empty() && sValue.c_str()[0] != ' ';
+}
+
+UciSection::UciSection(Str sName, Caller xCaller)
+    : m_sName(sName), m_bValid(isSectionName(sName)), m_xCaller(xCaller)
+{
+    if (!m_bValid)
+        SL_LOG_FOR(m_xCaller, ERROR, "Invalid UCI section name [%s]\n", m_sName.c_str());
+}
+
+UciExpression UciSection::path(Str sOption) const
+{
+    UciExpression sPath = "network.";
+    sPath.append(m_sName);
+    if (!sOption.empty()) {
+        sPath.append(".");
+        sPath.append(sOption);
+    }
+    return sPath;
+}
+
+bool UciSection::exists() const
+{
+    return !get({}).empty();
+}
+
+Value UciSection::get(Str sOption) const
+{
+    Value sValue;
+    if (m_bValid) {
+        const UciExpression sPath = path(sOption);
+        SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci get %s\n", sPath.c_str());
+        libucihelper_UCIGet(sPath, MAX_VALUE_SIZE, sValue.data());
+    }
+    return sValue;
+}
+
+void UciSection::assign(Str sOption, Str sValue, bool bSecret) const
+{
+    if (!m_bValid)
+        return;
+    UciExpression sExpression = path(sOption);
+    sExpression.append("=");
+    SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci set %s%s\n", sExpression.c_str(), bSecret ? "" : sValue.c_str());
+    sExpression.append(sValue);
+    libucihelper_UCISet(sExpression);
+}
+
+bool UciSection::accepts(Str sOption, Str sValue, size_t unLimit) const
+{
+    if (!m_bValid || !isSet(sValue))
+        return false;
+    if (sValue.size() >= unLimit || hasLineBreak(sValue)) {
+        printPlain("Improper value of \"%s\"\n", sOption.c_str());
+        return false;
+    }
+    return true;
+}
+
+void UciSection::create(Str sType) const
+{
+    assign({}, sType, false);
+}
+
+void UciSection::set(Str sOption, Str sValue, size_t unLimit) const
+{
+    if (accepts(sOption, sValue, unLimit))
+        assign(sOption, sValue, false);
+}
+
+void UciSection::setSecret(Str sOption, Str sValue) const
+{
+    if (accepts(sOption, sValue, MAX_VALUE_SIZE))
+        assign(sOption, sValue, true);
+}
+
+void UciSection::setSteering() const
+{
+    if (xCpuConf.bEnable != 0) {
+        set("rps", xCpuConf.sRps, sizeof xCpuConf.sRps);
+        set("xps", xCpuConf.sXps, sizeof xCpuConf.sXps);
+    }
+}
+
+bool UciSection::setNextMacaddr(Str sKey) const
+{
+    const auto sMacaddr = nextMacaddr(sKey);
+    set("macaddr", sMacaddr.value_or(""));
+    return sMacaddr.has_value();
+}
+
+void UciSection::addAddress(Str sOption, Str sAddress) const
+{
+    if (!m_bValid || !isBareAddress(sAddress))
+        return;
+    const auto sCommand =
+        UciExpression::format("uci add_list %s=%s", path(sOption).c_str(), sAddress.c_str());
+    SL_LOG_FOR(m_xCaller, DEBUG, "CMD: %s\n", sCommand.c_str());
+    os::runShell(sCommand);
+}
+
+void UciSection::remove() const
+{
+    if (m_bValid) {
+        const UciExpression sPath = path();
+        SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci delete %s\n", sPath.c_str());
+        libucihelper_UCIDelete(sPath);
+    }
+}
+
+int UciSection::commit() const
+{
+    const int nRet = commitSections(m_xCaller);
+    return m_bValid ? nRet : kErrBadUciArgument;
+}
+
+int commitSections(Caller xCaller)
+{
+    SL_LOG_FOR(xCaller, DEBUG, "CMD: uci commit\n");
+    return libucihelper_UCICommit();
+}
+
+int deleteSection(Str sName, Caller xCaller)
+{
+    const UciSection xSection(sName, xCaller);
+    xSection.remove();
+    return xSection.commit();
+}
+
+int addHardwareSection(Str sIfname, Caller xCaller)
+{
+    const UciSection xSection(Path::format("iface_%s", sIfname.c_str()), xCaller);
+    xSection.create("interface");
+    xSection.set("ifname", sIfname);
+    if (!xSection.setNextMacaddr(sIfname))
+        logNoMacaddr(sIfname, xCaller);
+    xSection.setSteering();
+    return xSection.commit();
+}
+
+int deleteHardwareSection(Str sIfname, Caller xCaller)
+{
+    return deleteSection(Path::format("iface_%s", sIfname.c_str()), xCaller);
+}
+
+int commitOption(Str sSection, Str sOption, Str sValue, Caller xCaller)
+{
+    const UciSection xSection(sSection, xCaller);
+    xSection.set(sOption, sValue);
+    return xSection.commit();
+}
+
+std::optional<Value> nextMacaddr(Str sKey)
+{
+    char sMacaddr[DRUMA_MACADDR_SIZE] = "";
+    if (druma_getNextMacaddr(sKey.c_str(), sMacaddr) != 0)
+        return std::nullopt;
+    return sMacaddr;
+}
+
+void logNoMacaddr(Str sIfname, Caller xCaller)
+{
+    SL_LOG_FOR(xCaller, ERROR, "Fetching Next MacAddress Failed !!!! will use random Macaddress for %s",
+               sIfname.c_str());
+}

@@ -1,0 +1,70 @@
+// One section of the UCI package "network".
+#pragma once
+
+#include <optional>
+
+#include "common/log.h"
+#include "common/uci_access.h"
+
+// Non-empty, and made of letters, digits and "_". Anything else would change the meaning of an expression
+// or of a command that it is part of.
+bool isSectionName(Str sName);
+
+// A field of a configuration record is set when it begins with something other than a blank.
+bool isSet(Str sValue);
+
+// Nothing is read or written under a name that isSectionName refuses.
+// The outcome of a single change is not reported; that of the commit is.
+class UciSection {
+public:
+    explicit UciSection(Str sName, Caller xCaller = {});
+
+    Str name() const { return m_sName; }
+    bool exists() const;
+    // Empty for a list, and for an option that is not there.
+    Value get(Str sOption) const;
+
+    void create(Str sType) const;
+    // Skips a value that is not set. One that has a line break, or is not shorter than unLimit,
+    // is skipped with a line on standard output.
+    void set(Str sOption, Str sValue, size_t unLimit = MAX_VALUE_SIZE) const;
+    void setSecret(Str sOption, Str sValue) const;
+    void setMetric(Str sMetric) const { set("metric", sMetric, 5); }
+    // "rps" and "xps" from xCpuConf.
+    void setSteering() const;
+    // "macaddr", with the host's next address for this key. False when the host has none.
+    bool setNextMacaddr(Str sKey) const;
+    // Appends to a list through the uci tool. Takes nothing but a bare IP address.
+    void addAddress(Str sOption, Str sAddress) const;
+    void remove() const;
+
+    // Commits every package. A section without a proper name answers kErrBadUciArgument.
+    int commit() const;
+
+private:
+    UciExpression path(Str sOption = {}) const;
+    bool accepts(Str sOption, Str sValue, size_t unLimit) const;
+    void assign(Str sOption, Str sValue, bool bSecret) const;
+
+    Path m_sName;
+    bool m_bValid;
+    Caller m_xCaller;
+};
+
+// Commits every package.
+int commitSections(Caller xCaller = {});
+
+// Removes a section and commits.
+int deleteSection(Str sName, Caller xCaller = {});
+
+// Writes "iface_<name>", which keeps a hardware interface up under an address of the host's, and commits.
+int addHardwareSection(Str sIfname, Caller xCaller = {});
+int deleteHardwareSection(Str sIfname, Caller xCaller = {});
+
+// Sets one option and commits.
+int commitOption(Str sSection, Str sOption, Str sValue, Caller xCaller = {});
+
+// The host's next MAC address for this key, if it has one.
+std::optional<Value> nextMacaddr(Str sKey);
+// The ERROR line for an interface that is left to the kernel's choice of address.
+void logNoMacaddr(Str sIfname, Caller xCaller = {});
