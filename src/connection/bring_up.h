@@ -1,0 +1,40 @@
+// Writing a stored connection into UCI. The caller reloads the network.
+#pragma once
+
+#include "common/lower_layers.h"
+#include "connection/iface_cfg.h"
+
+struct StoredConnection {
+    Str sIfname = {};
+    Str sUCISection = {};
+    // The IP interface of the default WAN, if there is one.
+    Str sDefGatewayObj = {};
+    bool bWAN = false;
+    Objects xNwHwList = {};
+};
+
+// xList holds xInterface with everything below it.
+// A WAN is only configured when it is a default WAN, in a multi-WAN group or in a bridge, but then even if
+// disabled.
+int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
+int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
+
+// The pieces that a modification needs to write the same section again.
+// xChanges holds new values that the database does not have yet.
+
+// The DNS client servers of a static connection. -1 when no list could be made; bValid tells the rest.
+int readStaticDns(Str sMappingObjName, Objects xChanges, IfaceCfg& xCfg, bool& bValid);
+// The section of a bridged WAN that its bridge already lists.
+int writeBridgeMember(Str sConnIfname, Str sUCISection, IfaceCfg& xCfg, Objects xNwHwList,
+                      bool bL1LinkEnabled);
+
+// The address that pppd is to ask for, when the current network says that it has one.
+struct StaticPpp {
+    bool bStatic = false;
+    Value sAddress;
+};
+
+// Everything but the interface name and the metric. -1 when no list could be made.
+int readPppoe(Objects xList, Object xInterface, Objects xChanges, IfaceCfg& xCfg, StaticPpp& xStatic);
+// Also -1 when the circuit's values are missing or not valid; the rest is read all the same.
+int readPppoa(Object xInterface, Object xAtmLink, IfaceCfg& xCfg);

@@ -1,0 +1,20 @@
+// VLAN and MACVLAN devices in UCI.
+#pragma once
+
+#include "common/naming.h"
+
+// Writes the devices that a WAN connection needs, and gives the name of the one on top.
+Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList, bool bL1LinkEnabled);
+
+struct VlanChange {
+    bool bAdd = true;
+    // A WAN's VLAN reaches the packet acceleration when its connection comes up.
+    bool bSkipZRT = false;
+    bool bWriteUCI = true;
+};
+
+// Adds or deletes a VLAN's section, and announces that even when there was nothing to do. Always 0.
+int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange);
+
+// Just the announcement. Always 0.
+int sl_handleVLANAddRemEvent(Str sBaseIface, int nVLANId, Objects xNwHwList, bool bAdd);
