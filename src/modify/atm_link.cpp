@@ -1,0 +1,67 @@
+#include "modify/atm_link.h"
+
+#include "common/error_object.h"
+#include "common/results.h"
+#include "common/upper_layers.h"
+#include "connection/atm.h"
+
+namespace {
+
+// A link that cannot be checked counts as being in use.
+bool isUsedBy(const UpperLayer& xLayer, Str sATMObjName, Str sExcept, Caller xCaller = {})
+{
+    const auto sUser = findUserOf(sATMObjName, xLayer, sExcept, xCaller);
+    if (sUser && !sUser->empty())
+        SL_LOG_FOR(xCaller, ERROR, "Connection exists on %s [%s] !!!\n", sATMObjName.c_str(), sUser->c_str());
+    return !sUser || !sUser->empty();
+}
+
+bool sl_checkBridgedATMWANConn(Str sATMObjName)
+{
+    return isUsedBy(kPrimaryBridgePorts, sATMObjName, {});
+}
+
+bool sl_checkNonBridgedATMWANConn(Str sATMObjName, Str sOwnEthLink)
+{
+    return isUsedBy(kEthLinkLayer, sATMObjName, sOwnEthLink);
+}
+
+} // namespace
+
+int checkAtmDel(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    const Path sATMObjName = sl_getObjName(xObjects, Oid::AtmLink);
+    const Path sEthLinkObjName = sl_getObjName(xObjects, Oid::EthLink);
+    SL_LOG(DEBUG, "sATMObjName:|%s| sBridgeObjName:|%s| sEthLinkObjName:|%s|\n", sATMObjName.c_str(),
+           sl_getObjName(xObjects, Oid::Vlan).c_str(), sEthLinkObjName.c_str());
+    if (sl_checkBridgedATMWANConn(sATMObjName) || sl_checkNonBridgedATMWANConn(sATMObjName, sEthLinkObjName))
+        return sl_WANPrepareErrorObj(xRequest, sATMObjName, {kRefusedAtmLinkInUse});
+    return 0;
+}
+
+int sl_atmDel(xSlRequest& xRequest)
+{
+    if (const int nRet = checkAtmDel(xRequest); nRet != 0)
+        return nRet;
+    const DbList xLink = readSubtree(sl_getObjName(xRequest.pxObjList, Oid::AtmLink));
+    if (!xLink)
+        return -1;
+    const Value sLinkType = xLink.value(dm::AtmLink::LinkType);
+    SL_LOG(DEBUG, "ATM LinkType:%s\n", sLinkType.c_str());
+    if (sLinkType == "PPPoA")
+        return 0;
+    const Value sName = xLink.value(dm::AtmLink::Name);
+    SL_LOG(DEBUG, "ATM Interface name:|%s|\n", sName.c_str());
+    if (!sName.startsWith("nas"))
+        return 0;
+
+    const Path sIndex = Tokens(sName, "nas")[0];
+    if (sIndex.empty()) {
+        SL_LOG(ERROR, "Error getting nas index\n");
+        return 0;
+    }
+    const auto unNasId = static_cast<uint16_t>(toInt(sIndex));
+    SL_LOG(DEBUG, "Nas Id:%u\n", unNasId);
+    return sl_removeATMInterfaces(unNasId);
+}

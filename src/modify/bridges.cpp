@@ -1,0 +1,274 @@
+#include "modify/bridges.h"
+
+#include "common/bridge_lookup.h"
+#include "common/commands.h"
+#include "common/error_object.h"
+#include "common/hardware.h"
+#include "common/lower_layers.h"
+#include "common/name_list.h"
+#include "common/related_objects.h"
+#include "common/results.h"
+#include "common/uci_section.h"
+#include "common/upper_layers.h"
+#include "connection/announcements.h"
+#include "connection/uci_writers.h"
+#include "modify/lan_objects.h"
+
+namespace {
+
+constexpr const char* kEthLinks = "Device.Ethernet.Link.";
+
+struct Bridge {
+    Path sObjName;
+    int nInstance = -1;
+    Value sIfname;
+    // Separated by commas.
+    Value sMembers;
+
+    Path portTable() const { return childPath(sObjName, "Port."); }
+};
+
+// False for a path without an instance number. The name is the one that the number stands for.
+bool takeBridge(Objects xObjects, Bridge& xBridge, Caller xCaller = {})
+{
+    xBridge.sObjName = sl_getObjName(xObjects, Oid::Bridge);
+    SL_LOG_FOR(xCaller, DEBUG, "Bridge Object Name:%s\n", xBridge.sObjName.c_str());
+    xBridge.nInstance = instanceNumber(xBridge.sObjName, kBridgeTable);
+    if (xBridge.nInstance < 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Object instance not found in Bridge Object Name [%s]\n",
+                   xBridge.sObjName.c_str());
+        return false;
+    }
+    xBridge.sIfname = Value::format("br-lan%d", xBridge.nInstance);
+    xBridge.sMembers = xObjects.first(Oid::Bridge)[dm::Bridge::X_KORVEN_COM_BridgeMembers];
+    return true;
+}
+
+void traceBridge(const Bridge& xBridge, Str sSection, Caller xCaller = {})
+{
+    SL_LOG_FOR(xCaller, DEBUG, "Bridge UCI Section Name:%s Interface Name:%s\n", sSection.c_str(),
+               xBridge.sIfname.c_str());
+    SL_LOG_FOR(xCaller, DEBUG, "sBridgeMembers:%s sBridgeIfnames:%s\n", xBridge.sMembers.c_str(),
+               withBlanks(xBridge.sMembers).c_str());
+}
+
+void addOwnPort(Reply& xReply, const Bridge& xBridge)
+{
+    xReply.add(xBridge.portTable()).set("Name", xBridge.sIfname).set("Enable", "true");
+}
+
+void addUpperObjects(Reply& xReply, const Bridge& xBridge)
+{
+    const Aliases xAliases;
+    xReply.add(kEthLinks)
+        .set("Enable", "true")
+        .set("Alias", xAliases.ethLink())
+        .set("Name", xBridge.sIfname)
+        .set("LowerLayers", xBridge.sObjName);
+    xReply.add("Device.IP.Interface.")
+        .set("Enable", "true")
+        .set("Alias", xAliases.ipInterface())
+        .set("Name", xBridge.sIfname)
+        .set("Status", "Down")
+        .set("LowerLayers", xAliases.ethLinkPath())
+        .set("X_KORVEN_COM_DefaultGateway", "false")
+        .set("X_KORVEN_COM_UpStream", "bridge");
+    addUnsetAddress(xReply, xAliases, xBridge.sIfname);
+    addOwnRoute(xReply, xAliases.ipInterfacePath()).setBookkeeping("GatewayIPAddress");
+}
+
+// A port lies on whatever the Ethernet link with the member's name lies on.
+int addMemberPorts(Reply& xReply, const Bridge& xBridge)
+{
+    const DbList xLinks = readSubtree(kEthLinks);
+    if (!xLinks)
+        return -1;
+    for (Str sMember : Tokens(xBridge.sMembers, ",")) {
+        const Object xLink = xLinks.find(dm::EthLink::Name, sMember);
+        SL_LOG(DEBUG, "Ethernet Link Name:|%s| Bridge Port Name:|%s|\n", xLink[dm::EthLink::Name].c_str(),
+               sMember.c_str());
+        SL_LOG(DEBUG, "Ethernet Link LowerLayers:%s\n", xLink[dm::EthLink::LowerLayers].c_str());
+        xReply.add(xBridge.portTable())
+            .set("Name", sMember)
+            .set("LowerLayers", xLink[dm::EthLink::LowerLayers])
+            .set("Enable", "true");
+    }
+    return 0;
+}
+
+// A DSL connection's port lies on its ATM or PTM link. The hardware groups know only the line below that.
+Value l1ObjectOfBridgedWan(Str sMember, Str sOldPort)
+{
+    Value sL1Object;
+    readValue(sOldPort, dm::BridgePort::LowerLayers, sL1Object);
+    if (dslLinkIdsOf(sL1Object) == nullptr)
+        sl_getL1ObjNameFromConnIfName(sMember, true, sL1Object);
+    return sL1Object;
+}
+
+void renewMemberPort(Reply& xReply, const Bridge& xBridge, Str sMember, Object xLink)
+{
+    SL_LOG(DEBUG, "Adding Bridge Port Object for %s\n", sMember.c_str());
+    const Value sAlias = Aliases().of("BridgePort");
+    Value sLowerLayers = xLink[dm::EthLink::LowerLayers];
+    SL_LOG(DEBUG, "Ethernet Link Name:|%s| Bridge Port Name:|%s| Ethernet Link ObjName:|%s|\n",
+           xLink[dm::EthLink::Name].c_str(), sMember.c_str(), xLink.name().c_str());
+    SL_LOG(DEBUG, "Ethernet Link LowerLayers:|%s| Ethernet Link ObjName:|%s|\n", sLowerLayers.c_str(),
+           xLink.name().c_str());
+
+    // A bridged WAN's link lies on its port, not beside it, and has to follow it to the new one.
+    if (isBelow(sLowerLayers, kBridgeTable) && sLowerLayers.contains("Port")) {
+        SL_LOG(DEBUG, "Handling Bridged WAN(%s) in Bridge Modify [LowerLayers:%s]\n", sMember.c_str(),
+               sLowerLayers.c_str());
+        sLowerLayers = l1ObjectOfBridgedWan(sMember, sLowerLayers);
+        const Path sNewPort = childPath(xBridge.portTable(), sAlias);
+        SL_LOG(DEBUG, "Eth Link ObjName:|%s|\n", xLink.path().c_str());
+        SL_LOG(DEBUG, "Ethernet Link LowerLayer for %s(%s):|%s|\n", sMember.c_str(), xLink.path().c_str(),
+               sNewPort.c_str());
+        xReply.modify(xLink.path()).set("LowerLayers", sNewPort);
+    }
+    SL_LOG(DEBUG, "Bridge Port:%s sBridgePortLowerLayers:|%s|\n", sMember.c_str(), sLowerLayers.c_str());
+    xReply.add(xBridge.portTable())
+        .set("Name", sMember)
+        .set("Alias", sAlias)
+        .set("Enable", "true")
+        .set("LowerLayers", sLowerLayers);
+}
+
+int renewPorts(Reply& xReply, const Bridge& xBridge, Objects xStored)
+{
+    int nPort = 0;
+    for (Object xPort : xStored.all(Oid::BridgePort, xStored.number(dm::Bridge::PortNumberOfEntries))) {
+        ++nPort;
+        SL_LOG(DEBUG, "Removing Old Bridge Port-%d Object Name:|%s|\n", nPort, xPort.path().c_str());
+        xReply.remove(xPort.path());
+    }
+    addOwnPort(xReply, xBridge);
+
+    const DbList xLinks = readSubtree(kEthLinks);
+    if (!xLinks)
+        return -1;
+    for (Str sMember : Tokens(xBridge.sMembers, ","))
+        renewMemberPort(xReply, xBridge, sMember, xLinks.find(dm::EthLink::Name, sMember));
+    return 0;
+}
+
+bool hasLanPort(Str sMembers)
+{
+    for (Str sMember : Tokens(sMembers, ",")) {
+        if (sl_isLANPort(sMember) == 0)
+            return true;
+    }
+    return false;
+}
+
+void removeUpperObjects(Reply& xReply, const Bridge& xBridge)
+{
+    const Path sLink = sl_findUpperLayerMapping(xBridge.sObjName, Oid::EthLink);
+    if (sLink.empty()) {
+        SL_LOG(DEBUG, "Upper Layer Ethernet Link Object not found for %s\n", xBridge.sObjName.c_str());
+        return;
+    }
+    SL_LOG(DEBUG, "Upper Layer Ethernet Link Object for %s:%s\n", xBridge.sObjName.c_str(), sLink.c_str());
+    xReply.remove(sLink);
+
+    const Path sInterface = sl_findUpperLayerMapping(sLink, Oid::IpInterface);
+    if (sInterface.empty())
+        SL_LOG(DEBUG, "Upper Layer Ethernet Link Object not found for %s\n", sLink.c_str());
+    else
+        SL_LOG(DEBUG, "Upper Layer IP Object for %s:%s\n", sLink.c_str(), sInterface.c_str());
+    xReply.remove(sInterface);
+}
+
+} // namespace
+
+int sl_BridgeAdd(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    Bridge xBridge;
+    if (!takeBridge(xObjects, xBridge))
+        return -1;
+    const Str sSection = bridgeSectionName(xBridge.sIfname);
+    traceBridge(xBridge, sSection);
+
+    IfaceCfg xIfaceCfg;
+    if (sl_getConfigStatic(xObjects.first(Oid::Ipv4Address), xIfaceCfg) != 0) {
+        SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask\n");
+        return -1;
+    }
+    xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
+    xIfaceCfg.setBridgeOptions(false);
+    sl_setConfigStatic(sSection, xIfaceCfg, true);
+    sl_sendBridgeModNotification(xBridge.sIfname, {}, xBridge.sMembers, false, OBJ_ADD);
+    sl_reloadNetwork();
+
+    Reply xReply(xObjects);
+    xReply.turnAddsIntoChanges();
+    addUpperObjects(xReply, xBridge);
+    xReply.setOnEach(Oid::Bridge, "X_KORVEN_COM_Name", xBridge.sIfname);
+    xReply.setOnEach(Oid::Bridge, "Enable", "true");
+    addOwnPort(xReply, xBridge);
+    if (addMemberPorts(xReply, xBridge) != 0)
+        return -1;
+    addConnectionEntry(xReply, false, xBridge.sIfname, sSection, xBridge.sMembers);
+    return xReply.result();
+}
+
+int sl_BridgeMod(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    Bridge xBridge;
+    if (!takeBridge(xObjects, xBridge))
+        return -1;
+    const DbList xStored = readSubtree(xBridge.sObjName);
+    if (!xStored)
+        return -1;
+    xBridge.sIfname = xStored.value(dm::Bridge::X_KORVEN_COM_Name);
+    const Value sOldMembers = xStored.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
+    if (!xObjects.first(Oid::Bridge).find(dm::Bridge::X_KORVEN_COM_BridgeMembers))
+        xBridge.sMembers = sOldMembers;
+    const ConnectionEntry xEntry = sl_getUCISection(xBridge.sIfname, false);
+    traceBridge(xBridge, xEntry.sUCISection);
+
+    const bool bPrimary = xBridge.sIfname == kLanIfname;
+    if (bPrimary && !hasLanPort(xBridge.sMembers)) {
+        SL_LOG(DEBUG, "Bridge(%s) should have atleast one lan port\n", xBridge.sIfname.c_str());
+        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
+    }
+
+    commitOption(xEntry.sUCISection, "ifname", withBlanks(xBridge.sMembers));
+    sl_sendBridgeModNotification(xBridge.sIfname, sOldMembers, xBridge.sMembers, bPrimary, OBJ_MODIFY);
+    sl_reloadNetwork();
+    const int nIfup = isSectionName(xEntry.sUCISection)
+                          ? runCommand(Path::format("/sbin/ifup %s", xEntry.sUCISection.c_str()))
+                          : -1;
+
+    Reply xReply(xObjects);
+    if (renewPorts(xReply, xBridge, xStored) != 0)
+        return -1;
+    xReply.modify(xEntry.sConnObjName).set("BaseInterfaceName", xBridge.sMembers);
+    return xReply.failed() ? -1 : nIfup;
+}
+
+int sl_BridgeDel(xSlRequest& xRequest)
+{
+    Bridge xBridge;
+    if (!takeBridge(xRequest.pxObjList, xBridge))
+        return -1;
+    if (xBridge.nInstance == 1) {
+        SL_LOG(ERROR, "Deletion of Primary LAN Bridge (br-lan) is not Allowed\n");
+        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedPrimaryBridge});
+    }
+
+    const ConnectionEntry xEntry = sl_getUCISection(xBridge.sIfname, false);
+    SL_LOG(DEBUG, "sUCISection:%s sConnObjName:%s\n", xEntry.sUCISection.c_str(),
+           xEntry.sConnObjName.c_str());
+    deleteSection(xEntry.sUCISection);
+    sl_sendBridgeModNotification(xBridge.sIfname, {}, sl_getBridgeMembers(xBridge.sIfname), false, OBJ_DEL);
+    sl_reloadNetwork();
+
+    Reply xReply(xRequest.pxObjList);
+    removeUpperObjects(xReply, xBridge);
+    xReply.remove(xEntry.sConnObjName);
+    return xReply.result();
+}

@@ -1,0 +1,216 @@
+#include "modify/modify.h"
+
+#include <initializer_list>
+#include <optional>
+
+#include "common/error_object.h"
+#include "common/reply.h"
+#include "extensions/mac_clone.h"
+#include "extensions/multi_bridge.h"
+#include "extensions/rip.h"
+#include "extensions/static_routes.h"
+#include "modify/activation.h"
+#include "modify/atm_link.h"
+#include "modify/bridges.h"
+#include "modify/vlans.h"
+#include "modify/wan.h"
+#include "network_dns/dns_relay.h"
+
+namespace {
+
+// Empty while no handler has ended the request.
+using Outcome = std::optional<int>;
+
+// The management server asks twice: first whether anything differs, then, once that is stored, to act on it.
+int serveManagementServer(xSlRequest& xRequest, Caller xCaller = {})
+{
+    SL_LOG_FOR(xCaller, DEBUG, "Request form DevM ...\n");
+    if ((xRequest.unOps | SL_OP_MODIFY) == SL_OP_MODIFY) {
+        SL_LOG_FOR(xCaller, DEBUG, "Prcessing DevM requests ...\n");
+        return detectChanges(xRequest.pxObjList);
+    }
+    if ((xRequest.unOps & SL_OP_MODIFY) != 0 && (xRequest.unOps & SL_OP_ACTIVATE) != 0) {
+        SL_LOG_FOR(xCaller, DEBUG, "Prcessing DevM Activate requests ...\n");
+        sl_ProcessActivateReq(xRequest);
+    }
+    return 0;
+}
+
+Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
+{
+    SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
+    if (xObj.oid() != Oid::Bridge)
+        return std::nullopt;
+    if (xObj.has(OBJ_ADD)) {
+        SL_LOG_FOR(xCaller, DEBUG, "Adding a new bridge\n");
+        return sl_BridgeAdd(xRequest);
+    }
+    if (xObj.has(OBJ_DEL)) {
+        SL_LOG_FOR(xCaller, DEBUG, "Deleting a bridge\n");
+        return sl_BridgeDel(xRequest);
+    }
+    if (xObj.has(OBJ_MODIFY)) {
+        SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
+        return sl_BridgeMod(xRequest);
+    }
+    return std::nullopt;
+}
+
+bool hasDnsObject(Objects xObjects)
+{
+    return xObjects.first(Oid::DnsClient) || xObjects.first(Oid::DnsServer) ||
+           xObjects.first(Oid::DnsRelay) || xObjects.first(Oid::DnsForwarding);
+}
+
+// RIP advertises the LAN's routes, so it starts afresh when they may have changed.
+int afterRouteChange(int nResult)
+{
+    TAVIK_sl_RIP_handler(CONTROL_NOTIFY);
+    return nResult;
+}
+
+int addStaticRoutes(xSlRequest& xRequest, Caller xCaller = {})
+{
+    const Objects xObjects = xRequest.pxObjList;
+    // Beside an IP interface a forwarding entry is that connection's own.
+    if (xObjects.first(Oid::IpInterface))
+        return 0;
+    SL_LOG_FOR(xCaller, DEBUG, "Adding a Static Route\n");
+
+    for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
+        if (const int nRet = checkStaticRoute(xEntry); nRet != 0)
+            return sl_WANPrepareErrorObj(xRequest, xEntry.name(), {nRet});
+    }
+    Reply xReply(xObjects, xCaller);
+    for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
+        xReply.extend(xEntry).setWithId(dm::Ipv4Forwarding::StaticRoute, "true");
+        xEntry.setOperation(OBJ_MODIFY);
+        if (xReply.failed() || sl_configureStaticRouting(xEntry, true) != 0)
+            return sl_WANPrepareErrorObj(xRequest, xEntry.name(), {-1});
+    }
+    return afterRouteChange(0);
+}
+
+int checkDeletion(xSlRequest& xRequest, Object xObj)
+{
+    switch (xObj.oid()) {
+    case Oid::IpInterface:
+        return checkWANDel(xRequest);
+    case Oid::Vlan:
+        return checkVLANDel(xRequest);
+    case Oid::AtmLink:
+        return checkAtmDel(xRequest);
+    default:
+        return 0;
+    }
+}
+
+int carryOutDeletion(xSlRequest& xRequest, Object xObj)
+{
+    switch (xObj.oid()) {
+    case Oid::IpInterface:
+        return sl_WANDel(xRequest, false);
+    case Oid::Vlan:
+        return sl_VLANDel(xRequest);
+    case Oid::AtmLink:
+        return sl_atmDel(xRequest);
+    case Oid::Ipv4Forwarding:
+        return removeStoredRoute(xObj);
+    default:
+        return 0;
+    }
+}
+
+// The host keeps every object of a refused request, so all refusals come before the first deletion.
+// A refusal also frees the objects: the walk must not go on after one.
+int deleteObjects(xSlRequest& xRequest)
+{
+    for (const auto pfStep : {checkDeletion, carryOutDeletion}) {
+        for (Object xObj : Objects(xRequest.pxObjList)) {
+            if (const int nRet = xObj.has(OBJ_DEL) ? pfStep(xRequest, xObj) : 0; nRet != 0)
+                return nRet;
+        }
+    }
+    return afterRouteChange(0);
+}
+
+int changeRouter(Object xRouter, Caller xCaller = {})
+{
+    if (xRouter.params().empty())
+        return 0;
+    const Param xFirst = *xRouter.params().begin();
+    if (!xFirst.is(dm::Router::X_TAVIK_StaticRouteEnable)) {
+        SL_LOG_FOR(xCaller, DEBUG, "No support MODIFY Device.Routing.Router.1.%s\n", xFirst.name().c_str());
+        return 0;
+    }
+    return afterRouteChange(
+        tavik_sl_StaticRouteModify({}, isTrue(xFirst.value()) ? ROUTES_INSTALL_ALL : ROUTES_REMOVE_ALL));
+}
+
+Outcome serveChange(xSlRequest& xRequest, Object xObj)
+{
+    switch (xObj.oid()) {
+    case Oid::Router:
+        return changeRouter(xObj);
+    case Oid::Ipv4Forwarding:
+        return isStaticRouteChange(xObj)
+                   ? afterRouteChange(tavik_sl_StaticRouteModify(xRequest.pxObjList, ROUTES_REAPPLY))
+                   : -1;
+    case Oid::Rip:
+        return TAVIK_sl_RIP_handler(CONTROL_MODIFY, xRequest.pxObjList);
+    case Oid::AtmQos:
+    case Oid::Pppoe:
+        // These come along with the object above them.
+        return std::nullopt;
+    default:
+        return sl_wanMod(xRequest);
+    }
+}
+
+Outcome serveObject(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
+{
+    SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
+    const Objects xObjects = xRequest.pxObjList;
+    const Oid eOid = xObj.oid();
+    if (xObj.has(OBJ_ADD) && eOid == Oid::IpInterface)
+        return sl_WANAdd(xRequest, {}, {}, sl_getObjName(xObjects, Oid::IpInterface));
+    if (xObj.has(OBJ_ADD) && eOid == Oid::Vlan)
+        return sl_VLANAdd(xRequest);
+    if (xObj.has(OBJ_ADD) && eOid == Oid::Ipv4Forwarding)
+        return addStaticRoutes(xRequest);
+    if (xObj.has(OBJ_DEL))
+        return deleteObjects(xRequest);
+    if (eOid == Oid::MultiBridge || eOid == Oid::MultiBridgeEntry)
+        return tavik_sl_MultiBridge_handler(xObjects);
+    if (eOid == Oid::MacClone)
+        return TAVIK_sl_MacClone_handler(CONTROL_MODIFY, xObjects);
+    return xObj.has(OBJ_MODIFY) ? serveChange(xRequest, xObj) : std::nullopt;
+}
+
+int sl_wanModify(xSlRequest& xRequest)
+{
+    SL_LOG(DEBUG, "Modification request from:0x%x [TR69:0x%x WEB:0x%x TOLVD:0x%x]\n", xRequest.unFrom, TR69,
+           WEB, TOLVD);
+    if ((xRequest.unFrom & TR69) != 0)
+        return serveManagementServer(xRequest);
+
+    const Objects xObjects = xRequest.pxObjList;
+    for (Object xObj : xObjects) {
+        if (const Outcome nResult = serveBridge(xRequest, xObj))
+            return *nResult;
+    }
+    if (const int nResult = hasDnsObject(xObjects) ? dns_modify(xRequest) : 0; nResult != 0)
+        return nResult;
+    for (Object xObj : xObjects) {
+        if (const Outcome nResult = serveObject(xRequest, xObj))
+            return *nResult;
+    }
+    return 0;
+}
+
+} // namespace
+
+int sl_handleNetworkModify(xSlRequest& xRequest)
+{
+    return sl_wanModify(xRequest);
+}

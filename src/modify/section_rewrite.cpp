@@ -1,0 +1,261 @@
+#include "modify/section_rewrite.h"
+
+#include "common/bridge_lookup.h"
+#include "common/commands.h"
+#include "common/hardware.h"
+#include "common/path.h"
+#include "common/related_objects.h"
+#include "common/stored_config.h"
+#include "common/uci_section.h"
+#include "common/wan_lookup.h"
+#include "connection/announcements.h"
+#include "connection/bring_up.h"
+#include "connection/uci_writers.h"
+
+namespace {
+
+class SectionRewrite {
+public:
+    SectionRewrite(xSlRequest& xRequest, Str sMappingObjName)
+        : m_xRequest(xRequest), m_xChanges(xRequest.pxObjList), m_sMappingObjName(sMappingObjName)
+    {
+    }
+
+    int locate();
+    int readSettings();
+    int write();
+    int announce() const;
+    int answer() const;
+
+private:
+    bool isLanBridge() const { return !m_xEntry.bWAN && m_xEntry.sUCISection.startsWith(kLanSection); }
+    bool isPpp() const { return isPppInterface(m_xInterface[dm::IpInterface::LowerLayers]); }
+    Value newName() const
+    {
+        return connectionName(m_xEntry.sUCISection, m_sAddrType, isLanBridge(), m_xCfg.sIfname);
+    }
+    Value sl_getLANBaseIface() const;
+    ObjectList readChanged() const;
+    int readProtocol(Objects xChanged);
+    int readStatic(Objects xChanged);
+    int readPpp(Objects xChanged);
+    int restoreUla() const;
+
+    xSlRequest& m_xRequest;
+    Objects m_xChanges;
+    Str m_sMappingObjName;
+
+    // As they are stored, before the change.
+    DbList m_xStored;
+    Object m_xInterface;
+    Object m_xAddress;
+    Str m_sOldConnIfname;
+    Str m_sAddrType;
+
+    ConnectionEntry m_xEntry;
+    ConnL1Info m_xL1;
+    bool m_bDefaultWan = false;
+    IfaceCfg m_xCfg;
+};
+
+int SectionRewrite::locate()
+{
+    m_xStored = readSubtree(m_sMappingObjName);
+    const NwHardware xHardware;
+    if (!m_xStored || !xHardware)
+        return -1;
+    m_xInterface = m_xStored.first(Oid::IpInterface);
+    m_xAddress = m_xStored.first(Oid::Ipv4Address);
+    m_sOldConnIfname = m_xInterface[dm::IpInterface::Name];
+    m_sAddrType = m_xAddress[dm::Ipv4Address::AddressingType];
+
+    m_xEntry = sl_getConnInfo(m_sOldConnIfname, xHardware);
+    if (!isSectionName(m_xEntry.sUCISection)) {
+        SL_LOG(ERROR, "Connection Name (%s) not found in Database\n", m_sOldConnIfname.c_str());
+        return -1;
+    }
+    if (const int nRet = sl_getConnInfoFromDBConfig(m_xInterface[dm::IpInterface::LowerLayers], CHECKING,
+                                                    xHardware, m_xL1);
+        nRet != 0) {
+        SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s",
+               m_xEntry.sConnObjName.c_str());
+        return nRet;
+    }
+    Value sLinkType;
+    if (readAtmLinkType(m_xL1.sL1MappingObjName, sLinkType) != 0)
+        return -1;
+    if (isRoutedAtm(sLinkType))
+        m_xL1.bMACVLAN = false;
+    m_bDefaultWan = m_xEntry.bWAN && samePath(lookUpDefaultWan(), m_sMappingObjName);
+    return 0;
+}
+
+Value SectionRewrite::sl_getLANBaseIface() const
+{
+    const Value sMembers = sl_getLANIfaceName(m_sOldConnIfname);
+    SL_LOG(DEBUG, "psIface:%s", sMembers.c_str());
+    return sMembers;
+}
+
+// The connection's objects as they will be stored.
+ObjectList SectionRewrite::readChanged() const
+{
+    const ObjectList xWanted = ObjectList::create();
+    if (!xWanted)
+        return ObjectList();
+    Reply xNames(xWanted);
+    xNames.modify(m_sMappingObjName);
+    if (isPpp())
+        xNames.modify(m_xInterface[dm::IpInterface::LowerLayers]);
+    else if (m_sAddrType == kAddrTypeStatic && sl_populateRouterObject(m_sMappingObjName, xNames) != 0)
+        return ObjectList();
+    return xNames.failed() ? ObjectList() : readWithChanges(xWanted, m_xChanges);
+}
+
+int SectionRewrite::readSettings()
+{
+    // Without the stored values the new section would be an empty one.
+    const ObjectList xChanged = readChanged();
+    const Object xAddress = xChanged.first(Oid::Ipv4Address);
+    if (!xAddress)
+        return -1;
+
+    m_xCfg.sIfname = isLanBridge() ? sl_getLANBaseIface() : sl_getWANIfaceName(m_xL1, m_xEntry.sUCISection);
+    if (m_xEntry.bWAN)
+        m_xCfg.sMetric =
+            decimal(m_bDefaultWan ? kDefaultWanMetric
+                                  : sl_getWANMetric(xAddress[dm::Ipv4Address::X_KORVEN_COM_Description]));
+    else if (m_xL1.bVLAN)
+        m_xCfg.sEnableVlan = "1";
+    return readProtocol(xChanged);
+}
+
+int SectionRewrite::readProtocol(Objects xChanged)
+{
+    if (isPpp())
+        return readPpp(xChanged);
+    if (m_sAddrType == kAddrTypeStatic)
+        return readStatic(xChanged);
+    if (m_sAddrType == kAddrTypeDhcp) {
+        sl_getConfigDhcp(xChanged.first(Oid::Ipv4Address), m_xCfg);
+    } else if (m_sAddrType != kAddrTypeBridged) {
+        SL_LOG(ERROR, "Unknown IP Addressing Type [%s]", m_sAddrType.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int SectionRewrite::readStatic(Objects xChanged)
+{
+    if (sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
+        SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
+        return -1;
+    }
+    const Value sGateway = xChanged.value(dm::Ipv4Forwarding::GatewayIPAddress);
+    SL_LOG(DEBUG, "Gateway IP Address:|%s|", sGateway.c_str());
+    if (!sGateway.empty() && sGateway != "0.0.0.0") {
+        if (sl_validateIPv4Addr(sGateway) != 0)
+            return -1;
+        m_xCfg.xStatic.sGateway = sGateway;
+    }
+
+    // An add and a start-up write the IPv6 address differently, so the section itself says what to keep.
+    if (!m_xChanges.first(Oid::Ipv6Address).find(dm::Ipv6Address::IPAddress))
+        m_xCfg.xStatic.sIp6addr = UciSection(m_xEntry.sUCISection).get("ip6addr");
+    if (m_xCfg.xStatic.sIp6addr.empty())
+        sl_getConfigIPv6Static(xChanged.first(Oid::Ipv6Address), m_xCfg);
+    if (m_xEntry.sUCISection == kLanSection)
+        m_xCfg.xStatic.sIp6addr.clear();
+
+    if (isLanBridge())
+        m_xCfg.setBridgeOptions(false);
+    bool bDnsValid = true;
+    return readStaticDns(m_sMappingObjName, m_xChanges, m_xCfg, bDnsValid);
+}
+
+int SectionRewrite::readPpp(Objects xChanged)
+{
+    const Object xPpp = xChanged.first(Oid::PppInterface);
+    if (!xPpp)
+        return -1;
+    if (m_sAddrType == kAddrTypePppoe) {
+        StaticPpp xStatic;
+        return readPppoe(xChanged, xPpp, m_xChanges, m_xCfg, xStatic);
+    }
+    if (m_sAddrType != kAddrTypePppoa) {
+        SL_LOG(ERROR, "Unknown PPP Addressing type [%s]", m_sAddrType.c_str());
+        return -1;
+    }
+    const DbList xLink = readSubtree(m_xL1.sL1MappingObjName);
+    sl_updateConfig(m_xChanges, xLink);
+    return readPppoa(xPpp, xLink.first(Oid::AtmLink), m_xCfg);
+}
+
+int SectionRewrite::write()
+{
+    const Str sSection = m_xEntry.sUCISection;
+    UciSection(sSection).remove();
+    if (m_sAddrType == kAddrTypeBridged)
+        writeBridgeMember(m_sOldConnIfname, sSection, m_xCfg, {}, m_xL1.bL1LinkEnabled);
+    else
+        writeConnection(sSection, m_sAddrType, m_xCfg, m_xL1.bL1LinkEnabled);
+    SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
+    return sSection == kLanSection && m_sAddrType == kAddrTypeStatic ? restoreUla() : 0;
+}
+
+int SectionRewrite::restoreUla() const
+{
+    Value sPrefix;
+    if (readValue("Device.IP.", dm::Ip::ULAPrefix, sPrefix) != 0)
+        return -1;
+    printPlain("IPV6:: ULA Value:%s\n", sPrefix.c_str());
+    commitOption(m_xEntry.sUCISection, "ip6addr", sPrefix);
+    return 0;
+}
+
+// The LAN-modify notification moves the DNS relay, so it is kept for the primary LAN:
+// like an address loss, a change of any other LAN is announced as a WAN's.
+int SectionRewrite::announce() const
+{
+    const bool bPrimaryLan = m_sOldConnIfname == kLanIfname;
+    const Connection xConn = {
+        .sUCISection = m_xEntry.sUCISection,
+        .sIfname = m_sOldConnIfname,
+        .sMappingObjName = m_sMappingObjName,
+        .sAddrType = m_sAddrType,
+        .sL1Object = m_xL1.sL1MappingObjName,
+        .bWAN = !bPrimaryLan && m_sOldConnIfname != "lo",
+        .bDefaultConn = bPrimaryLan || m_bDefaultWan,
+        .nVLANId = m_xL1.nVLANId,
+    };
+    const ConnAddress xOld = {m_xAddress[dm::Ipv4Address::IPAddress],
+                              m_xAddress[dm::Ipv4Address::SubnetMask]};
+    const ConnAddress xNew = {m_xCfg.xStatic.sIpaddr, m_xCfg.xStatic.sNetmask};
+    return announceRebuild(m_xRequest, xConn, newName(), xOld, xNew, m_xL1.bL1LinkEnabled);
+}
+
+int SectionRewrite::answer() const
+{
+    Reply xReply(m_xChanges, {"sl_wanMod"});
+    const ReplyObject xEntry = xReply.append(m_xEntry.sConnObjName, OBJ_MODIFY, {.bQuiet = true});
+    if (xReply.failed())
+        SL_LOG(CRITICAL, "ZOBA_OBJECT_SET failed [%s]", m_xEntry.sConnObjName.c_str());
+    xEntry.set("ConnectionName", newName()).set("UciSection", m_xEntry.sUCISection);
+    // A bridge has no base interface, and keeps its member list there.
+    if (!m_xL1.sBaseIface.empty())
+        xEntry.set("BaseInterfaceName", m_xL1.sBaseIface);
+    return xReply.result();
+}
+
+} // namespace
+
+int rewriteConnection(xSlRequest& xRequest, Str sMappingObjName)
+{
+    SectionRewrite xRewrite(xRequest, sMappingObjName);
+    if (const int nRet = xRewrite.locate(); nRet != 0)
+        return nRet;
+    if (xRewrite.readSettings() != 0 || xRewrite.write() != 0 || xRewrite.announce() != 0)
+        return -1;
+    sl_reloadNetwork();
+    return xRewrite.answer();
+}

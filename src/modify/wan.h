@@ -1,0 +1,17 @@
+// Adding, deleting and changing a connection.
+#pragma once
+
+#include "common/naming.h"
+
+// Creates the connection whose objects the request holds; sMappingObjName is its new IP interface.
+// A request that is refused, or fails on its values, has changed nothing.
+int sl_WANAdd(xSlRequest& xRequest, Objects xNwHwList, const WanOrigin& xOrigin, Str sMappingObjName);
+
+// Deletes the connection of the request's last IP interface.
+// One that is being replaced neither hands the default route on nor tells the AutoWAN service.
+int sl_WANDel(xSlRequest& xRequest, bool bReplaced);
+// What sl_WANDel would refuse, without deleting anything.
+int checkWANDel(const xSlRequest& xRequest, Caller xCaller = {});
+
+// Changes the LAN's ULA prefix, moves the default route, or writes a connection's section anew.
+int sl_wanMod(xSlRequest& xRequest);

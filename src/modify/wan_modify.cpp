@@ -1,0 +1,130 @@
+#include "modify/wan.h"
+
+#include "common/address.h"
+#include "common/commands.h"
+#include "common/path.h"
+#include "common/uci_section.h"
+#include "common/upper_layers.h"
+#include "connection/default_route.h"
+#include "modify/section_rewrite.h"
+
+namespace {
+
+constexpr ParamId kDefaultGateway = dm::IpInterface::X_KORVEN_COM_DefaultGateway;
+
+int changeUlaPrefix(Object xIp, Caller xCaller = {})
+{
+    for (Param xParam : xIp.params()) {
+        if (!xParam.is(dm::Ip::ULAPrefix))
+            continue;
+        SL_LOG_FOR(xCaller, DEBUG, "IPV6:: Modified ULA Value:%s", xParam.value().c_str());
+        if (!sl_validateIPv6Addr(xParam.value()))
+            return -1;
+        commitOption(kLanSection, "ip6addr", xParam.value(), xCaller);
+        sl_reloadNetwork();
+    }
+    return 0;
+}
+
+bool carriesDefaultGateway(Objects xObjects)
+{
+    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
+        if (xInterface.find(kDefaultGateway))
+            return true;
+    }
+    return false;
+}
+
+// The last interface that asks for the default route, if any. Every other value becomes "false".
+Object settleDefaultGateway(Objects xObjects)
+{
+    Object xChosen;
+    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
+        if (isTrueNoCase(xInterface[kDefaultGateway]))
+            xChosen = xInterface;
+    }
+    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
+        for (Param xParam : xInterface.params()) {
+            if (xParam.is(kDefaultGateway))
+                xParam.setValue(samePath(xInterface.name(), xChosen.name()) ? "true" : "false");
+        }
+    }
+    return xChosen;
+}
+
+int assignDefaultGateway(Objects xObjects, Caller xCaller = {})
+{
+    Wan xOld;
+    Wan xNew;
+    const Object xChosen = settleDefaultGateway(xObjects);
+    if (findDefaultWan(xOld, xCaller) != 0 || (xChosen && describeWan(xChosen.path(), xNew, xCaller) != 0))
+        return -1;
+    SL_LOG_FOR(xCaller, DEBUG, "bDefWANChange:%d New Default WAN Obj: %s", static_cast<bool>(xNew),
+               xNew.sObjName.c_str());
+
+    // Only a WAN connection can take the route, and only the interface that has it can give it up.
+    if (xNew && xNew.sUCISection.empty())
+        return -1;
+    if (!xNew && xObjects.all(Oid::IpInterface).at(xOld.sObjName)[kDefaultGateway].empty())
+        return 0;
+    if (samePath(xOld.sObjName, xNew.sObjName)) {
+        SL_LOG_FOR(xCaller, DEBUG, "TAVIK : skip same obj (%s)", xNew.sObjName.c_str());
+        return setDefaultMetrics({}, xNew, xCaller);
+    }
+
+    if (moveDefaultRoute(xOld, xNew, xCaller) != 0)
+        return -1;
+    Reply xReply(xObjects, xCaller);
+    if (xNew)
+        answerDefaultMove(xReply, xOld, {});
+    return xReply.result();
+}
+
+int readInterfaceOf(Object xObj, ParamId xInterface, Path& sMappingObjName, Caller xCaller)
+{
+    const DbList xStored = readSubtree(xObj.name(), xCaller);
+    sMappingObjName = dotted(xStored.value(xInterface));
+    return xStored ? 0 : -1;
+}
+
+// The IP interface of the connection that the object belongs to; unchanged for one that belongs to none.
+int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller = {})
+{
+    switch (xObj.oid()) {
+    case Oid::Dhcpv4Client:
+        return readInterfaceOf(xObj, dm::Dhcpv4Client::Interface, sMappingObjName, xCaller);
+    case Oid::Ipv4Forwarding:
+        return readInterfaceOf(xObj, dm::Ipv4Forwarding::Interface, sMappingObjName, xCaller);
+    case Oid::Ipv4Address:
+        sMappingObjName = sl_getInterfaceObjectName(xObj.name());
+        return 0;
+    case Oid::PppInterface: {
+        const DbList xIp = readSubtree("Device.IP.", xCaller);
+        if (const Object xAbove =
+                ipInterfaces(xIp).findReferenceTo(dm::IpInterface::LowerLayers, xObj.name()))
+            sMappingObjName = xAbove.path();
+        return xIp ? 0 : -1;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int sl_wanMod(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    Path sMappingObjName;
+    for (Object xObj : xObjects) {
+        SL_LOG(DEBUG, "Modify Object Name:%s", xObj.name().c_str());
+        if (xObj.oid() == Oid::Ip)
+            return changeUlaPrefix(xObj);
+        if (xObj.oid() == Oid::IpInterface && carriesDefaultGateway(xObjects))
+            return assignDefaultGateway(xObjects);
+        if (findConnectionOf(xObj, sMappingObjName) != 0)
+            return -1;
+    }
+    SL_LOG(DEBUG, "Mapping Object Name:%s", sMappingObjName.c_str());
+    return sMappingObjName.empty() ? 0 : rewriteConnection(xRequest, sMappingObjName);
+}
