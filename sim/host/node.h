@@ -1,0 +1,52 @@
+// One object of the database, with everything below it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "host/records.h"
+#include "host/schema.h"
+
+namespace sim {
+
+class Node {
+public:
+    // By instance number. An object that is no table is the only entry, under 0.
+    using Instances = std::map<uint32_t, std::unique_ptr<Node>>;
+
+    // Starts with the defaults, and with every child that is no table.
+    Node(const ObjectType& xType, std::string sPath);
+
+    const ObjectType& type() const { return m_xType; }
+    // With numbers for instances and a final dot.
+    const std::string& path() const { return m_sPath; }
+
+    std::string valueAt(size_t unParam) const;
+    // Empty when the object has no such parameter.
+    std::optional<std::string> value(std::string_view sParam) const;
+    // An Error for an unknown parameter, a count, and a value that is too long.
+    void set(std::string_view sParam, std::string_view sValue);
+    Record record() const;
+    // The values that differ from a new object's, without the counts.
+    Fields settings() const;
+
+    const Instances& children(size_t unChild) const { return m_aChildren[unChild]; }
+    Node& addInstance(size_t unChild, uint32_t unNumber);
+    void removeInstance(size_t unChild, uint32_t unNumber) { m_aChildren[unChild].erase(unNumber); }
+    // Visits this object, then all below it, each before its children.
+    void visit(const std::function<void(const Node&)>& fnVisit) const;
+
+    // Whether a restart forgets it.
+    bool isVolatile() const { return m_bVolatile; }
+    void makeVolatile() { m_bVolatile = true; }
+
+private:
+    const ObjectType& m_xType;
+    std::string m_sPath;
+    std::vector<std::string> m_asValues;
+    std::vector<Instances> m_aChildren;
+    bool m_bVolatile = false;
+};
+
+} // namespace sim

@@ -1,0 +1,13 @@
+#include <syslog.h>
+
+#include "support/gateway_test.h"
+
+void GatewayTest::TearDown()
+{
+    EXPECT_EQ(gw.platform().xHeap.liveBlocks(), 0U) << "the library leaked a list";
+    EXPECT_THAT(gw.takeReplyErrors(), testing::IsEmpty()) << "the host could not store a reply";
+    if (!HasFailure())
+        return;
+    for (const std::string& sLine : gw.log(LOG_ERR))
+        std::cout << "  log: " << sLine << (sLine.ends_with('\n') ? "" : "\n");
+}
