@@ -68,8 +68,8 @@ public:
     Str name() const { return m_pxNode != nullptr ? m_pxNode->sObjName : ""; }
     Path path() const;
 
-    Oid oid() const { return static_cast<Oid>(m_pxNode->unOid); }
-    uint32_t operation() const { return m_pxNode->unObjOper; }
+    Oid oid() const { return static_cast<Oid>(m_pxNode != nullptr ? m_pxNode->unOid : 0); }
+    uint32_t operation() const { return m_pxNode != nullptr ? m_pxNode->unObjOper : 0; }
     bool has(uint32_t unOperBits) const { return (operation() & unOperBits) != 0; }
     void setOperation(uint32_t unOper) const { m_pxNode->unObjOper = unOper; }
 
