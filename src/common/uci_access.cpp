@@ -85,16 +85,13 @@ int commitAllPackages(uci_context* pxContext, Caller xCaller = {})
     }
 
     // Another service's broken package must not fail our commit, nor its sound one hide that ours failed.
-    bool bAnyCommitted = false;
-    bool bNetworkFailed = false;
+    bool bNetworkCommitted = false;
     for (char** ppsName = ppsNames; *ppsName != nullptr; ++ppsName) {
-        if (commitPackage(pxContext, *ppsName) == 0)
-            bAnyCommitted = true;
-        else if (Str(*ppsName) == "network")
-            bNetworkFailed = true;
+        if (commitPackage(pxContext, *ppsName) == 0 && Str(*ppsName) == "network")
+            bNetworkCommitted = true;
     }
     free(ppsNames);
-    return bAnyCommitted && !bNetworkFailed ? 0 : -1;
+    return bNetworkCommitted ? 0 : -1;
 }
 
 } // namespace

@@ -115,6 +115,9 @@ Wan chooseFailOverDefault(const Members& xMembers, Str sPolicy, const Connection
     bool bMWANHasDefWAN = false;
     Wan xHighest;
     for (const MWANGrpInfo& xMember : xMembers) {
+        // It will be skipped, and so could not get the metric that a move needs.
+        if (xMember.nOper == 0)
+            continue;
         const Wan xWan = xStored.withSection(xMember.sConnName);
         bMWANHasDefWAN = bMWANHasDefWAN || (xWan && xWan.sUCISection == xDefault.sUCISection);
         if (xWan && xMember.sMemberId == "1")
