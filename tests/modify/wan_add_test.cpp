@@ -1,0 +1,252 @@
+#include "modify/requests.h"
+
+namespace {
+
+using namespace requests;
+using testing::Contains;
+using testing::ElementsAre;
+
+struct Kind {
+    const char* psName;
+    Wan xWan;
+    std::string sIfname;
+    std::string sSection;
+    std::string sOptions;
+    std::string sDescription;
+};
+
+const std::string kStatic =
+    "proto=static ipaddr=198.51.100.2 netmask=255.255.255.0 gateway=198.51.100.1 dns=192.0.2.53 force_link=0 metric=999 ";
+const std::string kPppoe = "proto=pppoe username=alice password=hunter2 keepalive='30 5' metric=999 ";
+
+const Kind kKinds[] = {
+    {"StaticOnMacvlan",
+     {"Static", kPtm},
+     "ptm0_wan8",
+     "wan8",
+     kStatic + "ifname=ptm0_wan8",
+     "PTM WAN, Proto: Static"},
+    {"DhcpOnVlan",
+     {"DHCP", kEthernet, "4094"},
+     "eth1.4094",
+     "wan8",
+     "proto=dhcp metric=999 ifname=eth1.4094",
+     "ETH WAN, Proto: DHCP, VLAN: 4094"},
+    {"DhcpOnAtm",
+     {"DHCP", "EoA"},
+     "nas0",
+     "wan8",
+     "proto=dhcp metric=999 ifname=nas0",
+     "ATM WAN, Proto: DHCP"},
+    {"Pppoe",
+     {"PPP", kEthernet},
+     "pppoe-wan8",
+     "wan8",
+     kPppoe + "ifname=eth1 mtu=1492",
+     "ETH WAN, Proto: PPPoE"},
+    {"PppoeOnVlanAndMacvlan",
+     {"PPP", kPtm, "7"},
+     "pppoe-wan8",
+     "wan8",
+     kPppoe + "ifname=ptm0_7_wan8 mtu=1492",
+     "PTM WAN, Proto: PPPoE, VLAN: 7"},
+    {"Pppoa",
+     {"PPP", "PPPoA"},
+     "pppoa-wan8",
+     "wan8",
+     "proto=pppoa username=alice password=hunter2 vci=35 vpi=8 encaps=llc metric=999 mtu=1492",
+     "ATM WAN, Proto: PPPoA"},
+    {"Ipoa", {"Static", "IPoA"}, "nas0", "ipoa_wan8", kStatic + "ifname=nas0", "ATM WAN, Proto: Static"},
+    {"Bridged",
+     {"Bridged", kPtm},
+     "ptm0_wan8",
+     "wan8",
+     "ifname=ptm0_wan8 metric=999",
+     "PTM WAN, Proto: Bridged"},
+};
+
+class WanKindTest : public BothDotsTableTest<Kind> {
+protected:
+    WanKindTest()
+    {
+        // With this, start-up configures every WAN.
+        db().store("Device.X_TAVIK_CurrentNetwork", {{"WanIpInterface", ""}});
+        boot();
+    }
+
+    sim::Fields options() const { return sim::fields(row().sOptions + " rps=0 xps=0"); }
+};
+SL_BOTH_DOTS_TABLE(WanKindTest, kKinds);
+
+TEST_P(WanKindTest, IsWrittenStoredAndAnnounced)
+{
+    const sim::Outcome xAdd = run(row().xWan.add());
+    EXPECT_EQ(xAdd.nResult, 0);
+    EXPECT_EQ(gw.uci(row().sSection), options());
+    EXPECT_THAT(db().values(kInterface),
+                HasFields("Name=" + row().sIfname + " Status=Down X_KORVEN_COM_UpStream=true"));
+    EXPECT_EQ(value(kInterface + "IPv4Address.1.X_KORVEN_COM_Description"), row().sDescription);
+    EXPECT_THAT(db().values("Device.X_KORVEN_COM_NwHardware.WANConnection.2"),
+                HasFields("ConnectionName=" + row().sIfname + " UciSection=" + row().sSection));
+    EXPECT_THAT(xAdd.sent(row().xWan.sKind == "Bridged" ? NOTIFY_BRIDGED_WAN_ADD : NOTIFY_WAN_ADD),
+                HasFields("connname=" + row().sSection + " conn_ifname=" + row().sIfname +
+                          " default_wan=0 mappingobj=" + kInterface));
+    EXPECT_THAT(xAdd.asCommands, Contains("ubus call network reload"));
+    EXPECT_FALSE(gw.logged("hunter2"));
+}
+
+TEST_P(WanKindTest, LeavesNothingBehindWhenItIsDeleted)
+{
+    const std::string sUci = gw.uciText();
+    const std::string sDatabase = db().dump();
+    ASSERT_EQ(run(row().xWan.add()).nResult, 0);
+    EXPECT_EQ(run(row().xWan.remove()).nResult, 0);
+    EXPECT_EQ(gw.uciText(), sUci);
+    EXPECT_EQ(db().dump(), sDatabase);
+}
+
+TEST_P(WanKindTest, ComesBackAfterARestart)
+{
+    ASSERT_EQ(run(row().xWan.add()).nResult, 0);
+    const std::string sMembers = gw.uci("lan")["ifname"];
+    gw.restart();
+    boot();
+
+    // The MTU comes from a stored LAN group, and during the first registration there is none yet.
+    sim::Fields aOptions = options();
+    std::erase_if(aOptions, [](const sim::Field& xOption) { return xOption.sName == "mtu"; });
+    EXPECT_EQ(gw.uci(row().sSection), aOptions);
+    EXPECT_EQ(gw.uci("lan")["ifname"], sMembers);
+}
+
+TEST_P(WanKindTest, IsWrittenAlikeByAChangeThatChangesNothing)
+{
+    ASSERT_EQ(run(row().xWan.add()).nResult, 0);
+    const std::string sEntry = "Device.X_KORVEN_COM_NwHardware.WANConnection.2";
+    const sim::Fields aEntry = db().values(sEntry);
+
+    const sim::Outcome xChange = run("web set Device.IP.Interface.w.IPv4Address.1 Enable=true");
+    EXPECT_EQ(xChange.nResult, 0);
+    EXPECT_EQ(gw.uci(row().sSection), options());
+    EXPECT_EQ(db().values(sEntry), aEntry);
+    EXPECT_THAT(xChange.sent(NOTIFY_WAN_MODIFY),
+                HasFields("old_conn_ifname=" + row().sIfname + " new_conn_ifname=" + row().sIfname));
+}
+
+const std::string kDefault = "X_KORVEN_COM_DefaultGateway=TRUE";
+const std::string kStaticOnVlan = Wan{"Static", kPtm, "7", kDefault}.add();
+
+struct Failure {
+    const char* psName;
+    std::string sRequest;
+    int nResult;
+    // What is there already, beside the DHCP connection on eth1.
+    std::string sBefore = {};
+};
+
+// The same connection once more, under another alias.
+std::string second(const Wan& xWan)
+{
+    std::string sText = xWan.add();
+    for (const std::string sAlias : {"=w ", ".w ", ".w.", ".w\n"}) {
+        while (sText.find(sAlias) != std::string::npos)
+            sText = replaced(sText, sAlias, replaced(sAlias, "w", "x"));
+    }
+    return sText;
+}
+
+const Failure kFailures[] = {
+    {"SecondIpConnection", Wan{"Static", kEthernet}.add(), -255},
+    {"BridgedBesideAnother", Wan{"Bridged", kEthernet}.add(), -253},
+    {"PppoeBesideBridged", second({"PPP", kEthernet, "7"}), -254, Wan{"Bridged", kEthernet, "7"}.add()},
+    {"VlanOnIpoa", Wan{"Static", "IPoA", "7"}.add(), -250},
+    {"SecondOnPppoa", second({"PPP", "Device.ATM.Link.1."}), -248, Wan{"PPP", "PPPoA"}.add()},
+    {"VlanIdTooHigh", Wan{"DHCP", "EoA", "4095"}.add(), -1},
+    {"VlanIdZero", Wan{"DHCP", kPtm, "0"}.add(), -1},
+    {"BadAddress", replaced(kStaticOnVlan, "198.51.100.2", "198.51.100"), -1},
+    {"BadGateway", replaced(kStaticOnVlan, "198.51.100.1", "gateway"), -1},
+    {"BadDnsServer", replaced(kStaticOnVlan, "192.0.2.53", "::1/6$(reboot)"), -217},
+    {"BadPppoaCircuit", replaced(Wan{"PPP", "PPPoA", "", kDefault}.add(), "8/35", "256/35"), -1},
+    {"BadAtmCircuit", replaced(Wan{"DHCP", "EoA"}.add(), "8/35", "8/0"), -1},
+    {"IpOnPppoa", Wan{"DHCP", "PPPoA", "", kDefault}.add(), -1},
+    {"DisabledHardware", Wan{"DHCP", kPtm}.add(), -1,
+     "store Device.X_KORVEN_COM_NwHardware.WANGroup.2 Enable=false"},
+};
+
+class WanAddFailureTest : public BothDotsTableTest<Failure> {};
+SL_BOTH_DOTS_TABLE(WanAddFailureTest, kFailures);
+
+TEST_P(WanAddFailureTest, ChangesAndSendsNothing)
+{
+    boot();
+    ASSERT_EQ(run(row().sBefore).nResult, 0);
+    const sim::Outcome xAdd = expectNoEffect(gw, row().sRequest, row().nResult);
+    EXPECT_EQ(xAdd.xRefusal.value_or(sim::Refusal{-1, "", "", ""}).nCode, row().nResult);
+}
+
+class WanAddTest : public BothDotsTest {
+protected:
+    WanAddTest() { boot(); }
+};
+SL_BOTH_DOTS(WanAddTest);
+
+TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
+{
+    db().store("Device.IP.Interface.2.IPv4Address.1", {{"X_KORVEN_COM_Description", "ETH [MWAN1:member2]"}});
+    const sim::Outcome xAdd = run(Wan{"PPP", kEthernet, "7", kDefault + " IPv6Enable=1"}.add());
+
+    EXPECT_THAT(xAdd.sentIds(), ElementsAre(112, 55, 120, 137, 87));
+    EXPECT_EQ(
+        xAdd.sent(87),
+        sim::fields(
+            "old_connname=wan2 old_conn_ifname=eth1 old_mappingobj=Device.IP.Interface.2. new_connname=wan8 "
+            "new_conn_ifname=pppoe-wan8 new_mappingobj=Device.IP.Interface.8. new_wanstatus=Down"));
+    EXPECT_EQ(gw.uci("wan2")["metric"], "12");
+    EXPECT_EQ(gw.uci("wan8")["metric"], "0");
+    EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "false");
+    EXPECT_EQ(value(kInterface + "X_KORVEN_COM_DefaultGateway"), "true");
+    EXPECT_EQ(value(kInterface + "IPv6Address.1.Status"), "Disabled");
+    EXPECT_THAT(db().values("Device.PPP.Interface.w"),
+                HasFields("Name=pppoe-wan8 LCPEcho=30 LCPEchoRetry=5"));
+    EXPECT_EQ(value("Device.Ethernet.VLANTermination.w.Name"), "eth1.7");
+}
+
+TEST_P(WanAddTest, ReadsAStoredPppoaLink)
+{
+    run("store Device.ATM.Link.1 Enable=true LinkType=PPPoA DestinationAddress=1/32 Encapsulation=VCMUX");
+    EXPECT_EQ(run(Wan{"PPP", "Device.ATM.Link.1."}.add()).nResult, 0);
+    EXPECT_THAT(gw.uci("wan8"), HasFields("proto=pppoa vpi=1 vci=32 encaps=vc"));
+}
+
+TEST_P(WanAddTest, FailsWhenTheNasInterfaceCannotBeMade)
+{
+    gw.platform().aExitStatuses["br2684ctl"] = 255;
+    const sim::Outcome xAdd = run(Wan{"DHCP", "EoA"}.add());
+    EXPECT_EQ(xAdd.nResult, -1);
+    EXPECT_EQ(gw.uciType("wan8"), "");
+    EXPECT_THAT(xAdd.sentIds(), testing::IsEmpty());
+}
+
+TEST_P(WanAddTest, AStaticConnectionAnnouncesItsPrefix)
+{
+    const sim::Outcome xAdd =
+        run(Wan{"Static", kPtm}.add() +
+            "add Device.IP.Interface.w.IPv6Address IPAddress=2001:db8::2/48 Prefix=2001:db8::/48\n"
+            "add Device.Routing.Router.1.IPv6Forwarding NextHop=nowhere");
+    EXPECT_EQ(xAdd.sent(89),
+              sim::fields("conn_ifname=ptm0_wan8 prefix=2001:db8::/48 nexthop=nowhere origin=Static"));
+    EXPECT_EQ(gw.uci("wan8")["ip6addr"], "2001:db8::2/64");
+    EXPECT_EQ(value("Device.Routing.Router.1.IPv6Forwarding.1.NextHop"), "");
+    EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.w.StaticRoute"), "false");
+}
+
+TEST_P(WanAddTest, ABridgedConnectionJoinsItsBridge)
+{
+    run(Wan{"Bridged", kPtm}.add());
+    EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2 eth0_3 eth0_4 ptm0_wan8");
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.X_KORVEN_COM_BridgeMembers"),
+              "eth0_1,eth0_2,eth0_3,eth0_4,ptm0_wan8");
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.Port.w.Name"), "ptm0_wan8");
+}
+
+} // namespace

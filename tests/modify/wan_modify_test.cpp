@@ -1,0 +1,123 @@
+#include "modify/requests.h"
+
+namespace {
+
+using namespace requests;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class WanModifyTest : public BothDotsTest {
+protected:
+    WanModifyTest() { boot(); }
+
+    sim::Outcome setDefault(int nInterface, const std::string& sValue)
+    {
+        return run("web set Device.IP.Interface." + std::to_string(nInterface) +
+                   " X_KORVEN_COM_DefaultGateway=" + sValue);
+    }
+    std::string metrics() const { return gw.uci("wan2")["metric"] + ' ' + gw.uci("wan8")["metric"]; }
+};
+SL_BOTH_DOTS(WanModifyTest);
+
+TEST_P(WanModifyTest, TheDefaultRouteMovesAndIsWithdrawn)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    EXPECT_THAT(setDefault(8, "1").sent(87), HasFields("old_connname=wan2 new_connname=wan8"));
+    EXPECT_EQ(metrics(), "999 0");
+    EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "false");
+    EXPECT_EQ(value(kInterface + "X_KORVEN_COM_DefaultGateway"), "true");
+
+    EXPECT_THAT(setDefault(8, "no").sent(87), HasFields("old_connname=wan8 new_connname=''"));
+    EXPECT_EQ(metrics(), "999 999");
+    EXPECT_EQ(value(kInterface + "X_KORVEN_COM_DefaultGateway"), "false");
+}
+
+TEST_P(WanModifyTest, TheRouteGoesToTheInterfaceThatAsksForIt)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    run("web\nset Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false\nset Device.IP.Interface.8 X_KORVEN_COM_DefaultGateway=true");
+    EXPECT_EQ(metrics(), "999 0");
+}
+
+TEST_P(WanModifyTest, NothingElseMovesTheDefaultRoute)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    for (const std::string sChange :
+         {"8 MaxMTUSize=1400", "8 X_KORVEN_COM_DefaultGateway=false", "2 X_KORVEN_COM_DefaultGateway=true"}) {
+        const sim::Outcome xChange = run("web set Device.IP.Interface." + sChange);
+        EXPECT_EQ(xChange.nResult, 0) << sChange;
+        EXPECT_THAT(xChange.aSent, IsEmpty()) << sChange;
+        EXPECT_THAT(xChange.asCommands, IsEmpty()) << sChange;
+        EXPECT_EQ(metrics(), "0 999") << sChange;
+    }
+    expectNoEffect(gw, "web set Device.IP.Interface.1 X_KORVEN_COM_DefaultGateway=true", -1);
+}
+
+TEST_P(WanModifyTest, AStaticConnectionKeepsWhatWasNotChanged)
+{
+    run(Wan{"Static", kPtm}.add() + "add Device.IP.Interface.w.IPv6Address IPAddress=2001:db8::2");
+    EXPECT_EQ(run("web set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3").nResult, 0);
+    EXPECT_THAT(
+        gw.uci("wan8"),
+        HasFields(
+            "ipaddr=198.51.100.3 netmask=255.255.255.0 gateway=198.51.100.1 dns=192.0.2.53 ip6addr=2001:db8::2/64 metric=999"));
+
+    expectNoEffect(gw, "web set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.300", -1);
+    expectNoEffect(
+        gw,
+        "web\nset Device.IP.Interface.w.IPv4Address.1 Enable=true\nset Device.Routing.Router.1.IPv4Forwarding.w GatewayIPAddress=x",
+        -1);
+}
+
+TEST_P(WanModifyTest, APppoeConnectionKeepsWhatWasNotChanged)
+{
+    run(Wan{"PPP", kEthernet, "", "X_KORVEN_COM_DefaultGateway=true"}.add() +
+        "add Device.PPP.Interface.w.PPPoE ACName=ac ServiceName=gold\n"
+        "store Device.PPP.Interface.w ConnectionTrigger=ondemand IdleDisconnectTime=5 MaxMRUSize=1400");
+
+    const sim::Outcome xChange = run("web set Device.PPP.Interface.w Password=hunter3");
+    EXPECT_THAT(gw.uci("wan8"),
+                HasFields("username=alice password=hunter3 ac=ac service=gold demand=300 mtu=1400 metric=0"));
+    EXPECT_THAT(xChange.sentIds(), ElementsAre(72, 137, 3, 81, 57));
+    EXPECT_FALSE(gw.logged("hunter"));
+}
+
+TEST_P(WanModifyTest, TheLanIsRewrittenAsABridge)
+{
+    const sim::Outcome xChange = run("web set Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
+    EXPECT_THAT(
+        gw.uci("lan"),
+        HasFields(
+            "ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4' multicast_querier=0 ip6addr=fd12:3456:789a::1/64"));
+    EXPECT_EQ(
+        xChange.sent(88),
+        sim::fields(
+            "connname=lan old_conn_ifname=br-lan new_conn_ifname=br-lan conntype=ETH mappingobj=Device.IP.Interface.1. "
+            "addrtype=Static old_ipaddr=192.168.1.1 old_subnetmask=255.255.255.0 new_ipaddr=10.0.0.1 new_subnetmask=255.255.255.0"));
+    EXPECT_EQ(value("Device.X_KORVEN_COM_NwHardware.LANConnection.1.BaseInterfaceName"),
+              "eth0_1,eth0_2,eth0_3,eth0_4");
+}
+
+TEST_P(WanModifyTest, AFurtherBridgeHasItsOwnSectionRewritten)
+{
+    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3,eth0_4");
+    const sim::Fields aPrimary = gw.uci("lan");
+    EXPECT_EQ(
+        run("web set Device.IP.Interface.8.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0").nResult,
+        0);
+    EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=10.2.0.1 type=bridge ifname='eth0_3 eth0_4'"));
+    EXPECT_EQ(value("Device.X_KORVEN_COM_NwHardware.LANConnection.3.ConnectionName"), "br-lan2");
+    EXPECT_EQ(gw.uci("lan"), aPrimary);
+    EXPECT_THAT(gw.files().lines("/opt/korven/etc/dnsrelay.conf"),
+                testing::Contains("listen-address=192.168.1.1"));
+}
+
+TEST_P(WanModifyTest, TheUlaPrefixGoesToTheLan)
+{
+    EXPECT_THAT(run("web set Device.IP ULAPrefix=fd00::1").asCommands,
+                ElementsAre("ubus call network reload"));
+    EXPECT_EQ(gw.uci("lan")["ip6addr"], "fd00::1");
+    expectNoEffect(gw, "web set Device.IP ULAPrefix=fd00::1/129", -1);
+}
+
+} // namespace
