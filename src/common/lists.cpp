@@ -59,6 +59,12 @@ Path Object::path() const
     return dotted(name());
 }
 
+void Object::setOperation(uint32_t unOper) const
+{
+    if (m_pxNode != nullptr)
+        m_pxNode->unObjOper = unOper;
+}
+
 void ObjectRange::Iterator::operator++()
 {
     if (m_pxLink == nullptr || m_nLeft <= 0) {

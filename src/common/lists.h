@@ -15,7 +15,7 @@ public:
 
     Str name() const { return m_pxNode != nullptr ? m_pxNode->sParamName : ""; }
     Str value() const { return m_pxNode != nullptr ? m_pxNode->sParamValue : ""; }
-    uint16_t id() const { return m_pxNode->unParamId; }
+    uint16_t id() const { return m_pxNode != nullptr ? m_pxNode->unParamId : 0; }
     bool is(ParamId xId) const { return id() == xId.unId; }
 
     void setValue(Str sValue) const { copyText(m_pxNode->sParamValue, Value::kMaxLength, sValue); }
@@ -71,7 +71,7 @@ public:
     Oid oid() const { return static_cast<Oid>(m_pxNode != nullptr ? m_pxNode->unOid : 0); }
     uint32_t operation() const { return m_pxNode != nullptr ? m_pxNode->unObjOper : 0; }
     bool has(uint32_t unOperBits) const { return (operation() & unOperBits) != 0; }
-    void setOperation(uint32_t unOper) const { m_pxNode->unObjOper = unOper; }
+    void setOperation(uint32_t unOper) const;
 
     Params params() const { return m_pxNode != nullptr ? &m_pxNode->xParamList : nullptr; }
     Param find(ParamId xId) const { return params().find(xId.unId); }

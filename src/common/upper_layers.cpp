@@ -19,7 +19,10 @@ std::optional<Path> findUserOf(Str sSrcObjName, const UpperLayer& xLayer, Str sE
     if (!xList)
         return std::nullopt;
     for (Object xUpper : xList) {
-        if (samePath(xUpper[xLayer.xLowerLayers], sSrcObjName) && !samePath(xUpper.name(), sExcept)) {
+        const Str sLowerLayers = xUpper[xLayer.xLowerLayers];
+        SL_LOG_FOR(xCaller, DEBUG, "%s LowerLayers:|%s| psL1Object:|%s|\n", xLayer.psTracedAs,
+                   dotted(sLowerLayers).c_str(), dotted(sSrcObjName).c_str());
+        if (samePath(sLowerLayers, sSrcObjName) && !samePath(xUpper.name(), sExcept)) {
             SL_LOG_FOR(xCaller, DEBUG, "%s.LowerLayer=%s\n", xUpper.name().c_str(), sSrcObjName.c_str());
             return xUpper.path();
         }

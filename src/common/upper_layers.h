@@ -10,16 +10,20 @@
 struct UpperLayer {
     const char* psTable;
     ParamId xLowerLayers;
+    const char* psTracedAs;
 };
 
-inline constexpr UpperLayer kIpLayer = {"Device.IP.Interface.", dm::IpInterface::LowerLayers};
-inline constexpr UpperLayer kPppLayer = {"Device.PPP.Interface.", dm::PppInterface::LowerLayers};
-inline constexpr UpperLayer kVlanLayer = {"Device.Ethernet.VLANTermination", dm::Vlan::LowerLayers};
-inline constexpr UpperLayer kEthLinkLayer = {"Device.Ethernet.Link", dm::EthLink::LowerLayers};
+inline constexpr UpperLayer kIpLayer = {"Device.IP.Interface.", dm::IpInterface::LowerLayers, "IP Interface"};
+inline constexpr UpperLayer kPppLayer = {"Device.PPP.Interface.", dm::PppInterface::LowerLayers,
+                                         "PPP Interface"};
+inline constexpr UpperLayer kVlanLayer = {"Device.Ethernet.VLANTermination", dm::Vlan::LowerLayers,
+                                          "VLANTermination"};
+inline constexpr UpperLayer kEthLinkLayer = {"Device.Ethernet.Link", dm::EthLink::LowerLayers,
+                                             "Ethernet Link"};
 
 // Ports of other bridges do not keep an ATM link busy.
 inline constexpr UpperLayer kPrimaryBridgePorts = {"Device.Bridging.Bridge.1.Port.",
-                                                   dm::BridgePort::LowerLayers};
+                                                   dm::BridgePort::LowerLayers, "Bridge Port"};
 
 // The first object of the table, other than sExcept, that lies on the source. Nothing when no list could be
 // made.
