@@ -26,14 +26,14 @@ run:
 	build/run/sl_sim $(SCENARIO)
 
 test:
-	$(need) $(TEST_TOOLS) dnsmasq-base frr
+	$(need) $(TEST_TOOLS) dnsmasq-base
 	$(call configure,test,-DCMAKE_BUILD_TYPE=Debug -DSL_SANITIZE=$(SANITIZERS))
 	$(call build,test,all)
 	cd build/test && ctest -j $(JOBS) --output-on-failure
 
 # The same tests on a 32-bit big-endian processor.
 test-mips:
-	$(need) $(TOOLS) g++-mips-linux-gnu qemu-user googletest dnsmasq-base frr
+	$(need) $(TOOLS) g++-mips-linux-gnu qemu-user googletest dnsmasq-base
 	$(call configure,mips,-DCMAKE_TOOLCHAIN_FILE=cmake/mips-linux-gnu.cmake -DSL_GOOGLETEST_DIR=/usr/src/googletest)
 	$(call build,mips,all)
 	cd build/mips && ctest -j $(JOBS) --output-on-failure
@@ -43,7 +43,8 @@ lint:
 	@clang-format --dry-run -Werror $(SOURCES)
 	scripts/check-includes
 	$(call configure,run,-DCMAKE_BUILD_TYPE=Debug)
-	find src sim -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/run --quiet
+	find src sim -name '*.cpp' | xargs -P $(JOBS) -n 4 \
+	    clang-tidy -p build/run --quiet --extra-arg=-Wno-unknown-warning-option --extra-arg=-fno-caret-diagnostics
 
 format:
 	$(need) clang-format
@@ -62,6 +63,16 @@ bench:
 	$(call configure,bench,-DCMAKE_BUILD_TYPE=MinSizeRel -DSL_BENCH=ON)
 	$(call build,bench,sl_bench)
 	build/bench/tests/bench/sl_bench
+
+# What it finds is left in build/fuzz/; an input worth keeping belongs in tests/fuzz/corpus/.
+fuzz:
+	$(need) $(TEST_TOOLS) clang libclang-rt-dev
+	$(call configure,fuzz,-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+	    -DSL_SANITIZE=$(SANITIZERS) -DSL_FUZZ=ON)
+	$(call build,fuzz,sl_fuzz)
+	mkdir -p build/fuzz/corpus
+	build/fuzz/tests/fuzz/sl_fuzz -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) -max_len=400 \
+	    -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf build
