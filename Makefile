@@ -65,14 +65,15 @@ bench:
 	build/bench/tests/bench/sl_bench
 
 # What it finds is left in build/fuzz/; an input worth keeping belongs in tests/fuzz/corpus/.
+# Each run boots a gateway, so there are too few of them to let the inputs grow at libFuzzer's own pace.
 fuzz:
 	$(need) $(TEST_TOOLS) clang libclang-rt-dev
 	$(call configure,fuzz,-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
 	    -DSL_SANITIZE=$(SANITIZERS) -DSL_FUZZ=ON)
 	$(call build,fuzz,sl_fuzz)
 	mkdir -p build/fuzz/corpus
-	build/fuzz/tests/fuzz/sl_fuzz -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) -max_len=400 \
-	    -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
+	build/fuzz/tests/fuzz/sl_fuzz -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) -max_len=200 \
+	    -len_control=0 -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf build
