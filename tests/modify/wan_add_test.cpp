@@ -57,6 +57,18 @@ const Kind kKinds[] = {
      "proto=pppoa username=alice password=hunter2 vci=35 vpi=8 encaps=llc metric=999 mtu=1492",
      "ATM WAN, Proto: PPPoA"},
     {"Ipoa", {"Static", "IPoA"}, "nas0", "ipoa_wan8", kStatic + "ifname=nas0", "ATM WAN, Proto: Static"},
+    {"PppoeOnAtmVlan",
+     {"PPP", "EoA", "1"},
+     "pppoe-wan8",
+     "wan8",
+     kPppoe + "ifname=nas0.1 mtu=1492",
+     "ATM WAN, Proto: PPPoE, VLAN: 1"},
+    {"BridgedOnVlan",
+     {"Bridged", kEthernet, "7"},
+     "eth1.7",
+     "wan8",
+     "ifname=eth1.7 metric=999",
+     "ETH WAN, Proto: Bridged, VLAN: 7"},
     {"Bridged",
      {"Bridged", kPtm},
      "ptm0_wan8",
@@ -144,23 +156,18 @@ struct Failure {
     std::string sBefore = {};
 };
 
-// The same connection once more, under another alias.
-std::string second(const Wan& xWan)
+std::string disabled(const Wan& xWan, const std::string& sTable)
 {
-    std::string sText = xWan.add();
-    for (const std::string sAlias : {"=w ", ".w ", ".w.", ".w\n"}) {
-        while (sText.find(sAlias) != std::string::npos)
-            sText = replaced(sText, sAlias, replaced(sAlias, "w", "x"));
-    }
-    return sText;
+    return replaced(xWan.add(), sTable + " Alias=w Enable=true", sTable + " Alias=w Enable=false");
 }
 
 const Failure kFailures[] = {
     {"SecondIpConnection", Wan{"Static", kEthernet}.add(), -255},
     {"BridgedBesideAnother", Wan{"Bridged", kEthernet}.add(), -253},
-    {"PppoeBesideBridged", second({"PPP", kEthernet, "7"}), -254, Wan{"Bridged", kEthernet, "7"}.add()},
+    {"PppoeBesideBridged", Wan{"PPP", kEthernet, "7", "", "x"}.add(), -254,
+     Wan{"Bridged", kEthernet, "7"}.add()},
     {"VlanOnIpoa", Wan{"Static", "IPoA", "7"}.add(), -250},
-    {"SecondOnPppoa", second({"PPP", "Device.ATM.Link.1."}), -248, Wan{"PPP", "PPPoA"}.add()},
+    {"SecondOnPppoa", Wan{"PPP", "Device.ATM.Link.1.", "", "", "x"}.add(), -248, Wan{"PPP", "PPPoA"}.add()},
     {"VlanIdTooHigh", Wan{"DHCP", "EoA", "4095"}.add(), -1},
     {"VlanIdZero", Wan{"DHCP", kPtm, "0"}.add(), -1},
     {"BadAddress", replaced(kStaticOnVlan, "198.51.100.2", "198.51.100"), -1},
@@ -169,6 +176,14 @@ const Failure kFailures[] = {
     {"BadPppoaCircuit", replaced(Wan{"PPP", "PPPoA", "", kDefault}.add(), "8/35", "256/35"), -1},
     {"BadAtmCircuit", replaced(Wan{"DHCP", "EoA"}.add(), "8/35", "8/0"), -1},
     {"IpOnPppoa", Wan{"DHCP", "PPPoA", "", kDefault}.add(), -1},
+    {"NoAddressingType", replaced(Wan{"DHCP", kPtm}.add(), "add Device.DHCPv4", "#"), -1},
+    {"DisabledPpp", disabled({"PPP", kPtm, "7", kDefault}, "Device.PPP.Interface"), -1},
+    {"DisabledVlan", disabled({"PPP", kPtm, "7", kDefault}, "Device.Ethernet.VLANTermination"), -1},
+    {"DisabledLink", disabled({"DHCP", "EoA"}, "Device.Ethernet.Link"), -1},
+    {"DisabledPort", disabled({"Bridged", kPtm}, "Device.Bridging.Bridge.1.Port"), -1},
+    {"DisabledAtmLink", disabled({"DHCP", "EoA"}, "Device.ATM.Link"), -1},
+    {"DisabledPtmLink", Wan{"DHCP", kPtm}.add(), -1, "store Device.PTM.Link.1 Enable=0"},
+    {"BadAddressOnNewAtmLink", replaced(Wan{"Static", "IPoA"}.add(), "255.255.255.0", "mask"), -1},
     {"DisabledHardware", Wan{"DHCP", kPtm}.add(), -1,
      "store Device.X_KORVEN_COM_NwHardware.WANGroup.2 Enable=false"},
 };
@@ -195,7 +210,13 @@ TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
     db().store("Device.IP.Interface.2.IPv4Address.1", {{"X_KORVEN_COM_Description", "ETH [MWAN1:member2]"}});
     const sim::Outcome xAdd = run(Wan{"PPP", kEthernet, "7", kDefault + " IPv6Enable=1"}.add());
 
-    EXPECT_THAT(xAdd.sentIds(), ElementsAre(112, 55, 120, 137, 87));
+    ASSERT_THAT(xAdd.sentIds(), ElementsAre(112, 55, 120, 137, 87));
+    EXPECT_EQ(xAdd.sent(112),
+              sim::fields("iface_name=eth1 iface_type=WAN iface_mode=ETH status=1 iface_vlanid=7"));
+    EXPECT_EQ(xAdd.sent(55), sim::fields("connname=wan8 conn_ifname=pppoe-wan8 default_wan=1 conntype=ETH "
+                                         "mappingobj=Device.IP.Interface.8. addrtype=PPPoE"));
+    EXPECT_EQ(xAdd.sent(120), xAdd.sent(55));
+    EXPECT_THAT(xAdd.asCommands, ElementsAre("ubus call network reload"));
     EXPECT_EQ(
         xAdd.sent(87),
         sim::fields(
@@ -203,12 +224,85 @@ TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
             "new_conn_ifname=pppoe-wan8 new_mappingobj=Device.IP.Interface.8. new_wanstatus=Down"));
     EXPECT_EQ(gw.uci("wan2")["metric"], "12");
     EXPECT_EQ(gw.uci("wan8")["metric"], "0");
-    EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "false");
-    EXPECT_EQ(value(kInterface + "X_KORVEN_COM_DefaultGateway"), "true");
-    EXPECT_EQ(value(kInterface + "IPv6Address.1.Status"), "Disabled");
-    EXPECT_THAT(db().values("Device.PPP.Interface.w"),
-                HasFields("Name=pppoe-wan8 LCPEcho=30 LCPEchoRetry=5"));
-    EXPECT_EQ(value("Device.Ethernet.VLANTermination.w.Name"), "eth1.7");
+    EXPECT_THAT(
+        replyLines(xAdd),
+        ElementsAre(
+            "set Device.IP.Interface.8 Enable*=true X_KORVEN_COM_DefaultGateway=true IPv6Enable=1 "
+            "Name=pppoe-wan8 Status*=Down X_KORVEN_COM_UpStream=true",
+            "set Device.PPP.Interface.1 Enable=true LCPEcho=30 LCPEchoRetry=5 Name=pppoe-wan8",
+            "set Device.Ethernet.VLANTermination.1 Enable=true Name=eth1.7",
+            "set Device.Ethernet.Link.7 Enable=true Name=eth1.7",
+            "add Device.IP.Interface.8.IPv4Address IPAddress*= SubnetMask*= AddressingType=X_KORVEN_COM_PPPoE "
+            "X_KORVEN_COM_Description=ETH WAN, Proto: PPPoE, VLAN: 7",
+            "add Device.IP.Interface.8.IPv6Address IPAddress*= Status*=Disabled",
+            "add Device.Routing.Router.1.IPv4Forwarding StaticRoute=false Interface=Device.IP.Interface.8. "
+            "GatewayIPAddress*=",
+            "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false",
+            "add Device.X_KORVEN_COM_NwHardware.WANConnection ConnectionName=pppoe-wan8 UciSection=wan8 "
+            "BaseInterfaceName=eth1 ConnInterfaceName=eth1.7 AddressType=PPPoE"));
+}
+
+TEST_P(WanAddTest, TheFirstDefaultHasNoPredecessor)
+{
+    db().store("Device.IP.Interface.2", {{"X_KORVEN_COM_DefaultGateway", "false"}});
+    const sim::Fields aOther = gw.uci("wan2");
+    const sim::Outcome xAdd = run(Wan{"DHCP", kPtm, "", kDefault}.add());
+    EXPECT_THAT(xAdd.sent(87),
+                HasFields("old_connname='' old_conn_ifname='' old_mappingobj='' new_connname=wan8"));
+    EXPECT_THAT(xAdd.replied("Device.IP.Interface.2"), testing::IsEmpty());
+    EXPECT_EQ(gw.uci("wan8")["metric"], "0");
+    EXPECT_EQ(gw.uci("wan2"), aOther);
+}
+
+TEST_P(WanAddTest, OnlySomeKindsShareADeviceButAllShareAMacvlanBase)
+{
+    const std::string asKinds[] = {"Static", "DHCP", "PPP", "Bridged"};
+    // The new connection down, the existing one across.
+    const int anResults[4][4] = {
+        {-255, -255, 0, -255}, {-255, -255, 0, -255}, {0, 0, 0, -254}, {-253, -253, -253, -253}};
+    for (size_t unOld = 0; unOld < 4; ++unOld) {
+        for (size_t unNew = 0; unNew < 4; ++unNew) {
+            SCOPED_TRACE(asKinds[unNew] + " beside " + asKinds[unOld]);
+            const std::string sVlan = std::to_string(10 + unOld * 4 + unNew);
+            ASSERT_EQ(run(Wan{asKinds[unOld], kEthernet, sVlan, "", "old" + sVlan}.add()).nResult, 0);
+            const Wan xNew = {asKinds[unNew], kEthernet, sVlan, "", "new" + sVlan};
+            EXPECT_EQ(run(xNew.add()).nResult, anResults[unNew][unOld]);
+        }
+    }
+    // With MACVLAN not even a connection on the bare base interface is in the way.
+    run("store Device.X_KORVEN_COM_NwHardware.WANConnection.1 ConnInterfaceName=ptm0");
+    EXPECT_EQ(run(Wan{"DHCP", kPtm}.add()).nResult, 0);
+}
+
+TEST_P(WanAddTest, ARefusedAtmConnectionIsNamedInTheErrorObject)
+{
+    const sim::Outcome xAdd = run(Wan{"PPP", "PPPoA", "7"}.add());
+    EXPECT_EQ(xAdd.xRefusal, (sim::Refusal{-250, kInterface, "", ""}));
+    EXPECT_EQ(xAdd.aReply.size(), 1U);
+}
+
+TEST_P(WanAddTest, OnlyANewAtmLinkGetsANasInterface)
+{
+    run(Wan{"DHCP", "EoA"}.add());
+    const sim::Outcome xShared = run(Wan{"PPP", "Device.ATM.Link.1.", "", "", "x"}.add());
+    EXPECT_THAT(xShared.asCommands, ElementsAre("ubus call network reload"));
+    EXPECT_EQ(gw.uci("wan9")["ifname"], "nas0");
+
+    run(replaced(Wan{"DHCP", "EoA", "", "", "y"}.add(), "8/35", "8/36"));
+    EXPECT_EQ(value("Device.ATM.Link.y.Name"), "nas1");
+    EXPECT_EQ(gw.uci("wan10")["ifname"], "nas1");
+}
+
+TEST_P(WanAddTest, ARoutedAtmLinkTakesNoMacvlan)
+{
+    run("store Device.X_KORVEN_COM_NwHardware.WANGroup.3 MACVLAN=true");
+    run(Wan{"DHCP", "EoA", "", "", "x"}.add());
+    ASSERT_EQ(gw.uci("wan8")["ifname"], "nas0_wan8");
+
+    run(replaced(Wan{"Static", "IPoA"}.add(), "8/35", "8/36"));
+    EXPECT_EQ(gw.uci("ipoa_wan9")["ifname"], "nas1");
+    EXPECT_EQ(run("web set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3").nResult, 0);
+    EXPECT_THAT(gw.uci("ipoa_wan9"), HasFields("ifname=nas1 ipaddr=198.51.100.3"));
 }
 
 TEST_P(WanAddTest, ReadsAStoredPppoaLink)
@@ -242,7 +336,9 @@ TEST_P(WanAddTest, AStaticConnectionAnnouncesItsPrefix)
 
 TEST_P(WanAddTest, ABridgedConnectionJoinsItsBridge)
 {
-    run(Wan{"Bridged", kPtm}.add());
+    run(Wan{"Bridged", kPtm, "", kDefault}.add());
+    // It has no route to offer, even as the default connection.
+    EXPECT_EQ(gw.uci("wan8")["metric"], "999");
     EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2 eth0_3 eth0_4 ptm0_wan8");
     EXPECT_EQ(value("Device.Bridging.Bridge.1.X_KORVEN_COM_BridgeMembers"),
               "eth0_1,eth0_2,eth0_3,eth0_4,ptm0_wan8");

@@ -16,14 +16,66 @@ TEST_P(WanDeleteTest, HandsTheDefaultRouteToTheLastWan)
     const Wan xWan = {"PPP", kEthernet, "7", "X_KORVEN_COM_DefaultGateway=true IPv6Enable=true"};
     run(xWan.add());
     db().store("Device.IP.Interface.2", {{"Status", "Up"}});
+    run("store Device.IP.Interface.w.IPv4Address.1 IPAddress=203.0.113.9 SubnetMask=255.255.255.255");
 
     const sim::Outcome xDelete = run(xWan.remove());
     EXPECT_EQ(xDelete.nResult, 0);
-    EXPECT_THAT(xDelete.sentIds(), ElementsAre(137, 87, 72, 137, 3, 81, 137, 56, 121, 112, 81));
+    ASSERT_THAT(xDelete.sentIds(), ElementsAre(137, 87, 72, 137, 3, 81, 137, 56, 121, 112, 81));
+    EXPECT_EQ(
+        xDelete.sent(72),
+        sim::fields(
+            "connname=wan8 conn_ifname=pppoe-wan8 conntype=ETH mappingobj=Device.IP.Interface.8. addrtype=PPPoE "
+            "defconn=1 family=IPv4 ipaddr=203.0.113.9 subnetmask=255.255.255.255"));
+    EXPECT_EQ(xDelete.sent(56), sim::fields("connname=wan8 conn_ifname=pppoe-wan8 default_wan=1 conntype=ETH "
+                                            "mappingobj=Device.IP.Interface.8. addrtype=PPPoE"));
+    EXPECT_EQ(xDelete.sent(112),
+              sim::fields("iface_name=eth1 iface_type=WAN iface_mode=ETH status=0 iface_vlanid=7"));
+    EXPECT_EQ(xDelete.aSent.back().aPayload, sim::fields("iface_name=eth1.7 iface_flag=1"));
     EXPECT_EQ(xDelete.aSent.at(6).aPayload["event"], "net_up");
     EXPECT_THAT(xDelete.sent(87), HasFields("old_connname=wan8 new_connname=wan2 new_wanstatus=Up"));
     EXPECT_EQ(gw.uci("wan2")["metric"], "0");
-    EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "true");
+    EXPECT_THAT(replyLines(xDelete),
+                ElementsAre("delete Device.IP.Interface.8", "delete Device.PPP.Interface.1",
+                            "delete Device.Ethernet.VLANTermination.1", "delete Device.Ethernet.Link.7",
+                            "delete Device.Routing.Router.1.IPv4Forwarding.8",
+                            "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=true",
+                            "delete Device.X_KORVEN_COM_NwHardware.WANConnection.2"));
+}
+
+TEST_P(WanDeleteTest, OfSeveralWansTheNewestInheritsAndAnyOtherGoesQuietly)
+{
+    run(Wan{"DHCP", kPtm, "", "", "x"}.add() + Wan{"DHCP", kPtm, "", "", "y"}.add() +
+        Wan{"DHCP", kPtm}.add());
+
+    // Number 10 begins like the LAN's number.
+    const sim::Outcome xPlain = run(Wan{"DHCP", kPtm}.remove());
+    EXPECT_THAT(xPlain.sentIds(), ElementsAre(72, 137, 81, 137, 56));
+    EXPECT_THAT(xPlain.sent(56), HasFields("connname=wan10 default_wan=0"));
+    EXPECT_EQ(gw.uci("wan2")["metric"] + ' ' + gw.uci("wan9")["metric"], "0 999");
+
+    EXPECT_EQ(run("web delete Device.IP.Interface.2").sent(87)["new_connname"], "wan9");
+    EXPECT_EQ(gw.uci("wan8")["metric"] + ' ' + gw.uci("wan9")["metric"], "999 0");
+}
+
+TEST_P(WanDeleteTest, ADisabledConnectionCanBeDeletedButAnUntraceableOneCannot)
+{
+    const Wan xWan = {"PPP", kEthernet, "7"};
+    run(xWan.add() +
+        "store Device.PPP.Interface.w Enable=false\nstore Device.Ethernet.VLANTermination.w Enable=false");
+    EXPECT_EQ(run(xWan.remove()).nResult, 0);
+    EXPECT_EQ(gw.uciType("wan8") + gw.uciType("eth17"), "");
+
+    run("store Device.Ethernet.Link.2 LowerLayers=Device.Ethernet.Interface.99.");
+    expectNoEffect(gw, "web delete Device.IP.Interface.2", -1);
+}
+
+TEST_P(WanDeleteTest, ABridgedConnectionIsAnnouncedWithItsVlanAndBridge)
+{
+    const Wan xWan = {"Bridged", kEthernet, "7"};
+    run(xWan.add());
+    const sim::Outcome xDelete = run(xWan.remove());
+    EXPECT_THAT(xDelete.sentIds(), ElementsAre(99, 137, 137, 101, 112, 81));
+    EXPECT_THAT(xDelete.sent(99), HasFields("conn_ifname=eth1.7 vlanid=7 bridge_connname=br-lan defconn=0"));
 }
 
 TEST_P(WanDeleteTest, TheLastWanLeavesNoDefault)

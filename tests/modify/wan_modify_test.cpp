@@ -32,6 +32,30 @@ TEST_P(WanModifyTest, TheDefaultRouteMovesAndIsWithdrawn)
     EXPECT_EQ(value(kInterface + "X_KORVEN_COM_DefaultGateway"), "false");
 }
 
+TEST_P(WanModifyTest, AMultiWanMemberGetsItsOwnMetricBackAndKeepsIt)
+{
+    run(Wan{"DHCP", kPtm}.add() +
+        "store Device.IP.Interface.2.IPv4Address.1 X_KORVEN_COM_Description='ETH [MWAN1:member2]'");
+    const sim::Outcome xMove = setDefault(8, "TRUE");
+    EXPECT_THAT(xMove.sentIds(), ElementsAre(137, 87));
+    EXPECT_THAT(xMove.asCommands, ElementsAre("ubus call network reload"));
+    EXPECT_THAT(replyLines(xMove),
+                ElementsAre("set Device.IP.Interface.8 X_KORVEN_COM_DefaultGateway=true",
+                            "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false"));
+    EXPECT_EQ(metrics(), "12 0");
+
+    const sim::Outcome xChange = run("web set Device.DHCPv4.Client.1 Enable=true");
+    EXPECT_EQ(xChange.sent(57),
+              sim::fields("connname=wan2 old_conn_ifname=eth1 new_conn_ifname=eth1 conntype=ETH "
+                          "mappingobj=Device.IP.Interface.2. addrtype=DHCP"));
+    EXPECT_THAT(
+        replyLines(xChange),
+        ElementsAre(
+            "set Device.DHCPv4.Client.1 Enable=true",
+            "set Device.X_KORVEN_COM_NwHardware.WANConnection.1 ConnectionName=eth1 UciSection=wan2 BaseInterfaceName=eth1"));
+    EXPECT_EQ(metrics(), "12 0");
+}
+
 TEST_P(WanModifyTest, TheRouteGoesToTheInterfaceThatAsksForIt)
 {
     run(Wan{"DHCP", kPtm}.add());
@@ -62,6 +86,13 @@ TEST_P(WanModifyTest, AStaticConnectionKeepsWhatWasNotChanged)
         HasFields(
             "ipaddr=198.51.100.3 netmask=255.255.255.0 gateway=198.51.100.1 dns=192.0.2.53 ip6addr=2001:db8::2/64 metric=999"));
 
+    // The interface, as a form sends it along, does not keep the rest from being applied.
+    const sim::Outcome xChange =
+        run("web\nset Device.IP.Interface.w Enable=true\n"
+            "set Device.Routing.Router.1.IPv4Forwarding.w GatewayIPAddress=198.51.100.9");
+    EXPECT_THAT(gw.uci("wan8"), HasFields("ipaddr=198.51.100.3 gateway=198.51.100.9 dns=192.0.2.53"));
+    EXPECT_THAT(xChange.sent(72), HasFields("ipaddr=198.51.100.3 subnetmask=255.255.255.0 defconn=0"));
+
     expectNoEffect(gw, "web set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.300", -1);
     expectNoEffect(
         gw,
@@ -80,6 +111,30 @@ TEST_P(WanModifyTest, APppoeConnectionKeepsWhatWasNotChanged)
                 HasFields("username=alice password=hunter3 ac=ac service=gold demand=300 mtu=1400 metric=0"));
     EXPECT_THAT(xChange.sentIds(), ElementsAre(72, 137, 3, 81, 57));
     EXPECT_FALSE(gw.logged("hunter"));
+}
+
+TEST_P(WanModifyTest, APppoaConnectionKeepsItsCircuit)
+{
+    run(Wan{"PPP", "PPPoA"}.add());
+    EXPECT_EQ(run("web set Device.PPP.Interface.w Username=bob").nResult, 0);
+    EXPECT_THAT(gw.uci("wan8"),
+                HasFields("proto=pppoa username=bob password=hunter2 vpi=8 vci=35 encaps=llc"));
+    expectNoEffect(
+        gw, "web\nset Device.PPP.Interface.w Username=eve\nset Device.ATM.Link.w DestinationAddress=256/35",
+        -1);
+}
+
+TEST_P(WanModifyTest, AConnectionThatCannotBeRebuiltKeepsItsSection)
+{
+    for (const std::string sFault :
+         {"Device.Ethernet.Link.2 Enable=false", "Device.IP.Interface.2.IPv4Address.1 AddressingType=AutoIP",
+          "Device.IP.Interface.2 Name=eth9"}) {
+        SCOPED_TRACE(sFault);
+        run("store Device.Ethernet.Link.2 Enable=true\n"
+            "store Device.IP.Interface.2.IPv4Address.1 AddressingType=DHCP\nstore " +
+            sFault);
+        expectNoEffect(gw, "web set Device.DHCPv4.Client.1 Enable=true", -1);
+    }
 }
 
 TEST_P(WanModifyTest, TheLanIsRewrittenAsABridge)
