@@ -9,6 +9,21 @@ using testing::IsEmpty;
 class ActivationTest : public BothDotsTest {
 protected:
     ActivationTest() { boot(); }
+
+    sim::Outcome activate(const std::string& sObjects)
+    {
+        return gw.call(SL_OP_MODIFY | SL_OP_ACTIVATE, TR69, sim::records(sObjects));
+    }
+    // The sections of the routed WAN connections that were announced as modified.
+    static std::vector<std::string> rebuilt(const sim::Outcome& xOutcome)
+    {
+        std::vector<std::string> asSections;
+        for (const sim::Message& xMessage : xOutcome.aSent) {
+            if (xMessage.unId == 57)
+                asSections.push_back(xMessage.aPayload["connname"]);
+        }
+        return asSections;
+    }
 };
 SL_BOTH_DOTS(ActivationTest);
 
@@ -83,14 +98,90 @@ TEST_P(ActivationTest, OnlyAConnectionsOwnForwardingEntriesCount)
         IsEmpty());
     EXPECT_EQ(run("server set Device.Routing.Router.1.IPv6Forwarding.1 NextHop=2001:db8::1").sent(89),
               sim::fields("conn_ifname=ptm0_wan8 prefix=2001:db8::/48 nexthop=2001:db8::1 origin=Static"));
+    EXPECT_THAT(run("server set Device.Routing.Router.1.IPv6Forwarding.1 NextHop=router").sent(89),
+                HasFields("nexthop=''"));
+
+    run("store Device.IP.Interface.w.IPv4Address.1 AddressingType=DHCP");
+    EXPECT_THAT(run("server set Device.Routing.Router.1.IPv6Forwarding.1 NextHop=2001:db8::2").aSent,
+                IsEmpty());
 }
 
-TEST_P(ActivationTest, ADeletedLayerIsTakenFromUnderTheOneAboveIt)
+TEST_P(ActivationTest, ADslLinkRebuildsEveryConnectionOnItAndNoOther)
 {
-    run(Wan{"PPP", kEthernet, "7"}.add());
-    run("server delete Device.Ethernet.Link.w");
-    EXPECT_EQ(value("Device.Ethernet.VLANTermination.w.LowerLayers"), "");
-    EXPECT_NE(value("Device.PPP.Interface.w.LowerLayers"), "");
+    run(Wan{"PPP", kPtm, "", "", "x"}.add() + Wan{"DHCP", "EoA"}.add() +
+        Wan{"DHCP", kPtm, "", "", "y"}.add() + "store Device.PTM.Link.2 Enable=true");
+    // An IP connection comes back only when it is the chosen Internet connection.
+    run("store Device.X_TAVIK_CurrentNetwork WanIpInterface=Device.IP.Interface.10.");
+    EXPECT_THAT(rebuilt(activate("set Device.PTM.Link.1")), ElementsAre("wan8", "wan10"));
+    EXPECT_EQ(gw.uci("wan8")["proto"] + ' ' + gw.uci("wan10")["proto"], "pppoe dhcp");
+    EXPECT_THAT(rebuilt(activate("set Device.ATM.Link.1")), ElementsAre("wan9"));
+    EXPECT_THAT(rebuilt(activate("set Device.PTM.Link.2")), IsEmpty());
+}
+
+TEST_P(ActivationTest, ABridgePortRebuildsItsBridgedConnection)
+{
+    run(Wan{"Bridged", kEthernet, "7"}.add());
+    const sim::Outcome xChange = run("server set Device.Bridging.Bridge.1.Port.w Alias=tv");
+    EXPECT_THAT(xChange.sent(99), HasFields("connname=wan8 conn_ifname=eth1.7 vlanid=7"));
+    EXPECT_EQ(gw.uciType("wan8"), "interface");
+}
+
+TEST_P(ActivationTest, ARebuiltLanIsAnnouncedWithEqualOldAndNewValues)
+{
+    const sim::Outcome xChange = activate("set Device.IP.Interface.1");
+    EXPECT_EQ(
+        xChange.sent(88),
+        sim::fields("connname=lan old_conn_ifname=br-lan new_conn_ifname=br-lan conntype=ETH "
+                    "mappingobj=Device.IP.Interface.1. addrtype=Static old_ipaddr=192.168.1.1 "
+                    "old_subnetmask=255.255.255.0 new_ipaddr=192.168.1.1 new_subnetmask=255.255.255.0"));
+    EXPECT_THAT(gw.uci("lan"), HasFields("type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4'"));
+}
+
+TEST_P(ActivationTest, AConnectionThatCannotBeRebuiltHarmsNoOther)
+{
+    run("store Device.PPP.Interface.1 Enable=true LowerLayers=Device.Ethernet.Link.2.\n"
+        "store Device.IP.Interface.20 Enable=true Name=stray LowerLayers=Device.Ethernet.Link.99.");
+    const std::vector<std::string> asSections = gw.uciNames();
+
+    const sim::Outcome xChange = activate("set Device.PPP.Interface.1\nset Device.IP.Interface.20\n"
+                                          "set Device.IP.Interface.2\nset Device.DNS.Relay");
+    EXPECT_EQ(xChange.nResult, 0);
+    EXPECT_THAT(rebuilt(xChange), ElementsAre("wan2"));
+    EXPECT_THAT(xChange.sent(72), HasFields("connname=wan2 defconn=1"));
+    EXPECT_THAT(xChange.asCommands, testing::Contains("ubus call network reload").Times(1));
+    EXPECT_THAT(gw.uciNames(), testing::UnorderedElementsAreArray(asSections));
+    EXPECT_TRUE(gw.logged("Connection Modification failed"));
+}
+
+TEST_P(ActivationTest, ADeletedLayerIsTakenFromUnderTheFirstOneAboveIt)
+{
+    const std::string sIp = "Device.IP.Interface.20";
+    const std::string sPpp = "Device.PPP.Interface.20";
+    const std::string sVlan = "Device.Ethernet.VLANTermination.20";
+    const std::string sLink = "Device.Ethernet.Link.20";
+    const struct {
+        std::string sDeleted;
+        std::vector<std::string> asAbove;
+        std::string sDetached;
+    } axCases[] = {
+        {sPpp, {sIp}, sIp},
+        {sLink, {sIp, sPpp, sVlan}, sVlan},
+        {sLink, {sIp, sPpp}, sIp},
+        {sLink, {sPpp}, sPpp},
+        {sVlan, {sIp, sPpp}, sIp},
+        {sVlan, {sPpp}, sPpp},
+        {"Device.Bridging.Bridge.1.Port.2", {sLink, sVlan}, sVlan},
+    };
+    for (const auto& xCase : axCases) {
+        for (const std::string& sPath : {sIp, sPpp, sVlan, sLink})
+            db().store(sPath, {{"LowerLayers", ""}});
+        for (const std::string& sPath : xCase.asAbove)
+            db().store(sPath, {{"LowerLayers", xCase.sDeleted + '.'}});
+
+        const sim::Outcome xDelete = activate("delete " + xCase.sDeleted);
+        EXPECT_THAT(replyLines(xDelete), ElementsAre("delete " + xCase.sDeleted, "set " + xCase.sDetached));
+        EXPECT_EQ(xDelete.replied(xCase.sDetached), sim::fields("LowerLayers=''"));
+    }
 }
 
 } // namespace

@@ -39,6 +39,42 @@ TEST_P(ModifyDispatchTest, SomeRequestsHaveNothingToApply)
     }
 }
 
+TEST_P(ModifyDispatchTest, DnsValuesAreCheckedAfterBridgesAndBeforeAllElse)
+{
+    const std::string sBadServer = "add Device.DNS.Client.Server Enable=1 DNSServer=name\n";
+    expectNoEffect(gw, Wan{"DHCP", kPtm}.add() + sBadServer, -217);
+    EXPECT_EQ(run("web\n" + sBadServer + "add Device.Bridging.Bridge").nResult, 0);
+
+    run("host\nset Device.DNS.Relay Enable=1\nset Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
+    EXPECT_EQ(gw.uci("lan")["ipaddr"], "10.0.0.1");
+}
+
+TEST_P(ModifyDispatchTest, TheFirstObjectWithAHandlerEndsTheRequest)
+{
+    const std::pair<std::string, bool> aCases[] = {
+        {"set Device.ATM.Link.1.QoS QoSClass=CBR", false},
+        {"set Device.PPP.Interface.1.PPPoE ACName=isp", false},
+        {"add Device.DHCPv4.Client.9", false},
+        {"set Device.X_TAVIK_MacClone Enable=1", true},
+        {"set Device.Routing.Router.1 Enable=true", true},
+    };
+    for (const auto& [sFirst, bEnds] : aCases) {
+        const sim::Outcome xOutcome =
+            gw.call(SL_OP_MODIFY, WEB, sim::records(sFirst + "\ndelete Device.IP.Interface.1"));
+        // Deleting the primary LAN fails, if it is reached.
+        EXPECT_EQ(xOutcome.nResult, bEnds ? 0 : -1) << sFirst;
+    }
+}
+
+TEST_P(ModifyDispatchTest, AnyDeletionRenewsRip)
+{
+    constexpr const char* psRipFile = "/etc/quagga/ripd.conf";
+    run("store Device.Routing.RIP Enable=true");
+    gw.files().remove(psRipFile);
+    EXPECT_EQ(run("web delete Device.DHCPv4.Client.1").nResult, 0);
+    EXPECT_TRUE(gw.files().exists(psRipFile));
+}
+
 TEST_P(ModifyDispatchTest, ALaterDeletionDoesNotHideAFailure)
 {
     run(Wan{"DHCP", "EoA"}.add() + "store Device.Routing.Router.1.IPv4Forwarding.20 StaticRoute=true");

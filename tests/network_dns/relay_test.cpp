@@ -1,5 +1,4 @@
 #include "network_dns/dns_relay.h"
-#include "network_dns/lan_checks.h"
 
 #include "platform/notifications.h"
 #include "support/gateway_test.h"
@@ -11,6 +10,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr const char* kRelayFile = "/opt/korven/etc/dnsrelay.conf";
+constexpr const char* kIpForward = "/proc/sys/net/ipv4/ip_forward";
 const std::string kUp =
     "notify 69 conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 prefix=24 nexthop=203.0.113.1 ";
 const std::string kDown = "notify 70 conn_ifname=eth1 connname=wan2";
@@ -29,6 +29,15 @@ protected:
         return asEntries;
     }
     std::string listenLine() const { return gw.files().lines(kRelayFile).at(4); }
+
+    sim::Outcome event(uint32_t unId, const std::string& sPayload, bool bWithRequest = true)
+    {
+        return gw.invoke(
+            [&](xSlRequest& xRequest) {
+                return dns_notify(bWithRequest ? &xRequest : nullptr, {unId, 0, xRequest.pxParamList});
+            },
+            {}, sim::fields("mappingobj=Device.IP.Interface.2. " + sPayload));
+    }
 };
 SL_BOTH_DOTS(DnsRelayTest);
 
@@ -79,7 +88,7 @@ TEST_P(DnsRelayTest, AWansServersFollowItUpDownAndAway)
     run(kUp + "dns1=192.0.2.1 dns2=192.0.2.2");
     EXPECT_THAT(entries(), ElementsAre("192.0.2.1 DHCP Enabled", "192.0.2.2 DHCP Enabled"));
     EXPECT_EQ(entries("Device.DNS.Client.Server"), entries());
-    EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+    EXPECT_THAT(gw.files().lines(kIpForward), ElementsAre("1"));
 
     run(kDown + "_6");
     EXPECT_THAT(entries(), Contains("192.0.2.1 DHCP Enabled"));
@@ -129,6 +138,11 @@ TEST_P(DnsRelayTest, TheOnDemandScriptRunsOnlyWhileThereAreNoServers)
     EXPECT_THAT(run(kUp).asCommands, ElementsAre(psScript));
     run(kDown + "\nwrite /tmp/resolv.conf.auto 'nameserver 192.0.2.1'");
     EXPECT_THAT(run(kUp).asCommands, IsEmpty());
+
+    run("store Device.X_TAVIK_CurrentNetwork PppTrigger=alwayson");
+    EXPECT_THAT(event(NOTIFY_WAN_UP, "defconn=0").asCommands, IsEmpty());
+    EXPECT_THAT(event(NOTIFY_WAN_UP, "defconn=1").asCommands,
+                ElementsAre("killall tavik_ppp_ondemand.sh > /dev/null 2>&1 &"));
 }
 
 TEST_P(DnsRelayTest, EveryValueOfARequestIsChecked)
@@ -173,28 +187,95 @@ TEST_P(DnsRelayTest, TheSeventhServerOfAnInterfaceIsRefused)
     EXPECT_EQ(entries().size(), 7U);
 }
 
-class LanChecksTest : public GatewayTest {};
-
-TEST_F(LanChecksTest, AnErrorWithoutAParameterMarksThemAll)
+TEST_P(DnsRelayTest, ALearntServerIsBookkeepingAndAStaticOneIsNot)
 {
-    const sim::Outcome xRefused = gw.invoke(
-        [](xSlRequest& xRequest) {
-            EXPECT_EQ(lan_prepareErrorObj(xRequest, Object(), {-217}), -208);
-            return lan_prepareErrorObj(xRequest, Objects(xRequest.pxObjList).all().last(), {-217, "", "no"});
-        },
-        sim::records("set Device.DNS.Client Enable=1\nset Device.DNS.Relay Enable=1 Status=Enabled"));
-    ASSERT_EQ(xRefused.aReply.size(), 1U);
-    EXPECT_EQ(xRefused.aReply[0].aValues, sim::fields("Enable=no Status=no"));
-    EXPECT_THAT(xRefused.aReply[0].aValues, testing::Each(testing::Field(&sim::Field::unId, 0xFF27)));
+    boot();
+    const sim::Outcome xPpp = event(NOTIFY_WAN_UP, "addrtype=PPPoE dns1=8.8.8.8 dns2=''");
+    ASSERT_THAT(xPpp.aReply, ElementsAre(testing::Field(&sim::Record::sPath, "Device.DNS.Relay.Forwarding."),
+                                         testing::Field(&sim::Record::sPath, "Device.DNS.Client.Server")));
+    for (const sim::Record& xEntry : xPpp.aReply) {
+        EXPECT_EQ(xEntry.unOper, OBJ_ADD);
+        EXPECT_EQ(xEntry.unFlag, 0x400U);
+        EXPECT_EQ(xEntry.unSid, sim::kServiceId);
+        EXPECT_EQ(
+            xEntry.aValues,
+            sim::fields(
+                "Enable=1 Status=Enabled Interface=Device.IP.Interface.2. Type=IPCP DNSServer=8.8.8.8"));
+    }
+    EXPECT_THAT(event(NOTIFY_WAN_UP, "addrtype=Static dns1=8.8.8.8").aReply,
+                ElementsAre(testing::Field(&sim::Record::unFlag, 0U)));
 }
 
-TEST_F(LanChecksTest, AProcessIsFoundByItsProgram)
+TEST_P(DnsRelayTest, AnEventLeavesTheEntriesOfOtherInterfacesAlone)
 {
-    gw.files().write("/proc/17/cmdline", "dnsmasq2");
-    gw.files().write("/proc/self/cmdline", "dnsmasq");
-    EXPECT_EQ(dnsmasq_getRunningStatus("dnsmasq"), -1);
-    gw.files().write("/proc/42/cmdline", std::string("dnsmasq\0-k", 10));
-    EXPECT_EQ(dnsmasq_getRunningStatus("dnsmasq"), 42);
+    boot();
+    run("store Device.DNS.Relay.Forwarding.1 Interface=Device.IP.Interface.20. DNSServer=192.0.2.1 "
+        "Type=Static Status=Disabled");
+    run(kUp + "dns1=192.0.2.1");
+    EXPECT_THAT(entries(), ElementsAre("192.0.2.1 Static Disabled", "192.0.2.1 DHCP Enabled"));
+
+    // Unlike a WAN going down, a deletion counts for either family.
+    EXPECT_THAT(event(NOTIFY_WAN_DEL, "family=IPv6").aReply,
+                ElementsAre(testing::Field(&sim::Record::sPath, "Device.DNS.Relay.Forwarding.2."),
+                            testing::Field(&sim::Record::sPath, "Device.DNS.Client.Server.1.")));
+}
+
+TEST_P(DnsRelayTest, AnInactiveRelayIgnoresWansButStillSwitchesForwardingOn)
+{
+    boot();
+    run(kUp + "dns1=192.0.2.1");
+    // The client is read last, so its switches are the ones that count.
+    for (const std::string sValues : {"Enable=true Status=Enabled", "Enable=1 Status=Error"}) {
+        run("store Device.DNS.Client " + sValues);
+        gw.clearRecords();
+        for (const uint32_t unId : {NOTIFY_WAN_UP, NOTIFY_WAN_DOWN, NOTIFY_WAN_DEL}) {
+            const sim::Outcome xEvent = event(unId, "dns1=192.0.2.2");
+            EXPECT_EQ(xEvent.nResult, 0);
+            EXPECT_THAT(xEvent.aReply, IsEmpty()) << sValues << ' ' << unId;
+        }
+        EXPECT_THAT(gw.files().lines(kIpForward), ElementsAre("1")) << sValues;
+    }
+}
+
+TEST_P(DnsRelayTest, WithoutARequestOnlyANewLanAddressCounts)
+{
+    boot();
+    gw.files().remove(kRelayFile);
+    EXPECT_EQ(event(NOTIFY_WAN_UP, "dns1=192.0.2.1", false).nResult, 0);
+    EXPECT_THAT(gw.files().lines(kIpForward), IsEmpty());
+    for (const char* psNew : {"10.0.0.1", "0.0.0.0", "''"})
+        event(NOTIFY_DEFAULT_LAN_MODIFY, std::string("old_ipaddr=10.0.0.1 new_ipaddr=") + psNew, false);
+    EXPECT_FALSE(gw.files().exists(kRelayFile));
+
+    event(NOTIFY_DEFAULT_LAN_MODIFY, "old_ipaddr=10.0.0.1 new_ipaddr=10.0.0.2", false);
+    EXPECT_EQ(listenLine(), "listen-address=10.0.0.2");
+}
+
+TEST_P(DnsRelayTest, AFileOrDatabaseThatFailsIsReported)
+{
+    gw.files().makeDirectory(kRelayFile);
+    EXPECT_EQ(gw.invoke([](xSlRequest&) { return sl_initDNS(); }).nResult, -1);
+    EXPECT_EQ(gw.files().linkTarget("/etc/resolv.conf"), "/tmp/resolv.conf.auto");
+    EXPECT_EQ(run("web set Device.DNS.Client Enable=1").nResult, -1);
+    EXPECT_EQ(event(NOTIFY_DEFAULT_LAN_UP, "ipaddr=10.0.0.1").nResult, -1);
+
+    gw.platform().xReads.failAt(1);
+    EXPECT_EQ(run("web set Device.DNS.Client Enable=0").nResult, -246);
+    gw.platform().xReads.failAt(1);
+    EXPECT_EQ(event(NOTIFY_WAN_DOWN, "").nResult, -1);
+    gw.files().remove(kIpForward);
+    EXPECT_EQ(event(NOTIFY_WAN_UP, "").nResult, -1);
+}
+
+TEST_P(DnsRelayTest, ADisabledEntryIsStoredAndItsDeletionStaysOne)
+{
+    boot();
+    const sim::Outcome xAdd = run("web " + kAddServer + "192.0.2.1 Enable=0");
+    EXPECT_EQ(xAdd.aReply.at(0).unOper, OBJ_MODIFY);
+    EXPECT_EQ(value("Device.DNS.Relay.Forwarding.1.DNSServer"), "192.0.2.1");
+
+    EXPECT_EQ(gw.modify(WEB, {{"Device.DNS.Relay.Forwarding.1", OBJ_DEL, {{"Enable", "0"}}}}).nResult, 0);
+    EXPECT_THAT(entries(), IsEmpty());
 }
 
 } // namespace

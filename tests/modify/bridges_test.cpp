@@ -1,0 +1,169 @@
+#include "modify/requests.h"
+
+namespace {
+
+using namespace requests;
+using testing::ElementsAre;
+
+constexpr const char* kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
+
+class LanBridgeTest : public BothDotsTest {
+protected:
+    LanBridgeTest() { boot(); }
+
+    // "name>lower layer" of each port.
+    std::vector<std::string> ports(int nBridge)
+    {
+        std::vector<std::string> asPorts;
+        for (const std::string& sPort :
+             db().paths("Device.Bridging.Bridge." + std::to_string(nBridge) + ".Port"))
+            asPorts.push_back(value(sPort + "Name") + '>' + value(sPort + "LowerLayers"));
+        return asPorts;
+    }
+};
+SL_BOTH_DOTS(LanBridgeTest);
+
+TEST_P(LanBridgeTest, ABridgeIsAddedAndDeleted)
+{
+    const std::string sUci = gw.uciText();
+    const sim::Outcome xAdd =
+        run("web\nadd Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3,wlan1\n"
+            "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0");
+    EXPECT_EQ(
+        gw.uci("lan2"),
+        sim::fields(
+            "proto=static ipaddr=10.2.0.1 netmask=255.255.0.0 force_link=0 type=bridge ifname='eth0_3 wlan1' "
+            "multicast_querier=0 forward_delay=15 priority=32768 rps=0 xps=0"));
+    EXPECT_EQ(xAdd.sent(131),
+              sim::fields("bridge_connname=br-lan2 bridge_members=eth0_3,wlan1 default_lan_bridge=0"));
+    EXPECT_THAT(ports(2), ElementsAre("br-lan2>", "eth0_3>Device.Ethernet.Interface.3.", "wlan1>"));
+    EXPECT_THAT(db().values(kInterface), HasFields("Name=br-lan2 X_KORVEN_COM_UpStream=bridge"));
+    EXPECT_EQ(value(value(kInterface + "LowerLayers") + "LowerLayers"), "Device.Bridging.Bridge.2.");
+    EXPECT_EQ(value(kInterface + "IPv4Address.1.IPAddress"), "0.0.0.0");
+
+    const sim::Outcome xDelete = run("web delete Device.Bridging.Bridge.2");
+    EXPECT_EQ(xDelete.sent(132), xAdd.sent(131));
+    EXPECT_EQ(gw.uciText(), sUci);
+    EXPECT_FALSE(db().has(kInterface));
+    EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+}
+
+TEST_P(LanBridgeTest, NewMembersReplaceThePorts)
+{
+    const sim::Outcome xChange =
+        run("web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=wlan0,eth0_2");
+    EXPECT_EQ(gw.uci("lan")["ifname"], "wlan0 eth0_2");
+    EXPECT_THAT(ports(1), ElementsAre("br-lan>", "wlan0>", "eth0_2>Device.Ethernet.Interface.2."));
+    EXPECT_EQ(
+        xChange.sent(133),
+        sim::fields(
+            "bridge_connname=br-lan old_bridge_members=eth0_1,eth0_2,eth0_3,eth0_4 new_bridge_members=wlan0,eth0_2 default_lan_bridge=1"));
+    EXPECT_THAT(xChange.asCommands, ElementsAre("ubus call network reload", "/sbin/ifup lan"));
+    EXPECT_EQ(value("Device.X_KORVEN_COM_NwHardware.LANConnection.1.BaseInterfaceName"), "wlan0,eth0_2");
+}
+
+TEST_P(LanBridgeTest, AChangeWithoutMembersKeepsThemAndTheirBridgedWan)
+{
+    run(Wan{"Bridged", kPtm}.add() + Wan{"Bridged", kEthernet, "7", "", "x"}.add());
+    const std::vector<std::string> asPorts = ports(1);
+    const std::string sUci = gw.uciText();
+
+    EXPECT_EQ(run("web set Device.Bridging.Bridge.1 Enable=true").nResult, 0);
+    EXPECT_EQ(ports(1), asPorts);
+    EXPECT_EQ(gw.uciText(), sUci);
+    EXPECT_THAT(db().values(value("Device.Ethernet.Link.w.LowerLayers")),
+                HasFields("Name=ptm0_wan8 LowerLayers=" + kPtm));
+    EXPECT_THAT(db().values(value("Device.Ethernet.Link.x.LowerLayers")),
+                HasFields("LowerLayers=" + kEthernet));
+}
+
+TEST_P(LanBridgeTest, ThePrimaryBridgeKeepsALanPortAndItself)
+{
+    EXPECT_EQ(expectNoEffect(gw, "web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth1", -261)
+                  .xRefusal->nCode,
+              -261);
+    EXPECT_EQ(expectNoEffect(gw, "web delete Device.Bridging.Bridge.1", -259).xRefusal->nCode, -259);
+}
+
+TEST_P(LanBridgeTest, ABridgeWithoutANumberWritesNothing)
+{
+    const std::string sUci = gw.uciText();
+    for (const uint32_t unOper : {OBJ_ADD, OBJ_DEL, OBJ_MODIFY}) {
+        const sim::Outcome xOutcome = gw.call(SL_OP_MODIFY, WEB, {{"Device.Bridging.Bridge.", unOper}});
+        EXPECT_EQ(xOutcome.nResult, -1);
+        EXPECT_THAT(xOutcome.aSent, testing::IsEmpty());
+    }
+    EXPECT_EQ(gw.uciText(), sUci);
+}
+
+TEST_P(LanBridgeTest, AnAddIsAnsweredWithTheWholeChainAboveTheBridge)
+{
+    run("write /opt/korven/etc/tavik_AliasCnt 40");
+    const sim::Outcome xAdd = run(kAddBridge);
+    EXPECT_EQ(xAdd.nResult, 0);
+    EXPECT_THAT(xAdd.asCommands, ElementsAre("ubus call network reload"));
+    EXPECT_THAT(
+        replyLines(xAdd),
+        ElementsAre(
+            "set Device.Bridging.Bridge.2 X_KORVEN_COM_BridgeMembers=eth0_3 X_KORVEN_COM_Name=br-lan2 Enable=true",
+            "add Device.Ethernet.Link Enable=true Name=br-lan2",
+            "add Device.IP.Interface Enable=true Name=br-lan2 Status=Down X_KORVEN_COM_DefaultGateway=false "
+            "X_KORVEN_COM_UpStream=bridge",
+            "add Device.IP.Interface.cpe-SL-IPInterface-41.IPv4Address Enable=true IPAddress=0.0.0.0 "
+            "SubnetMask=0.0.0.0 X_KORVEN_COM_Description=br-lan2, Proto: Static",
+            "add Device.Routing.Router.1.IPv4Forwarding StaticRoute=false "
+            "Interface=Device.IP.Interface.cpe-SL-IPInterface-41. GatewayIPAddress*=",
+            "add Device.Bridging.Bridge.2.Port Name=br-lan2 Enable=true",
+            "add Device.Bridging.Bridge.2.Port Name=eth0_3 Enable=true",
+            "add Device.X_KORVEN_COM_NwHardware.LANConnection ConnectionName=br-lan2 UciSection=lan2 "
+            "BaseInterfaceName=eth0_3"));
+}
+
+TEST_P(LanBridgeTest, AnAddWithABadAddressWritesNothing)
+{
+    for (const std::string sValues :
+         {"IPAddress=10.2.0.256 SubnetMask=255.255.0.0", "IPAddress=10.2.0.1 SubnetMask=wide"})
+        expectNoEffect(gw, kAddBridge + ("set Device.IP.Interface.3.IPv4Address.1 " + sValues), -1);
+}
+
+TEST_P(LanBridgeTest, AFurtherBridgeNeedsNoLanPortAndNothingAboveIt)
+{
+    // Number 10 begins like the primary bridge's number.
+    run("web add Device.Bridging.Bridge.10 X_KORVEN_COM_BridgeMembers=eth0_3");
+    const sim::Outcome xChange = run("web set Device.Bridging.Bridge.10 X_KORVEN_COM_BridgeMembers=eth1");
+    EXPECT_EQ(xChange.nResult, 0);
+    EXPECT_THAT(xChange.sent(133), HasFields("bridge_connname=br-lan10 default_lan_bridge=0"));
+    EXPECT_THAT(xChange.asCommands, ElementsAre("ubus call network reload", "/sbin/ifup lan10"));
+    EXPECT_EQ(gw.uci("lan10")["ifname"], "eth1");
+
+    const sim::Outcome xDelete = run("forget " + kInterface + "\nweb delete Device.Bridging.Bridge.10");
+    EXPECT_EQ(xDelete.nResult, 0);
+    EXPECT_THAT(replyLines(xDelete),
+                ElementsAre("delete Device.Bridging.Bridge.10", "delete Device.Ethernet.Link.7",
+                            "delete Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+    EXPECT_EQ(gw.uciType("lan10"), "");
+}
+
+TEST_P(LanBridgeTest, TheLongestMemberListIsWrittenWhole)
+{
+    const std::string sMember(127 - std::string("eth0_1,").size(), 'w');
+    run("web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1," + sMember);
+    EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 " + sMember);
+}
+
+TEST_P(LanBridgeTest, AChangeFailsWhenIfupFailsOrCannotBeRunSafely)
+{
+    const std::string sChange = "web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1";
+    for (const auto& [nStatus, nResult] : {std::pair{127, 0}, {128, -1}, {sim::kNotStarted, -1}}) {
+        gw.platform().aExitStatuses["ifup"] = nStatus;
+        EXPECT_EQ(run(sChange).nResult, nResult) << nStatus;
+    }
+
+    gw.platform().aExitStatuses.clear();
+    run("store Device.X_KORVEN_COM_NwHardware.LANConnection.1 UciSection='lan;reboot'");
+    const sim::Outcome xChange = run(sChange);
+    EXPECT_EQ(xChange.nResult, -1);
+    EXPECT_THAT(xChange.asCommands, ElementsAre("ubus call network reload"));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "modify/requests.h"
+
+namespace {
+
+using namespace requests;
+using testing::ElementsAre;
+
+constexpr const char* kAddVlan =
+    "web add Device.Ethernet.VLANTermination Alias=v LowerLayers=eth0_2 VLANID=10";
+
+class LanVlanTest : public BothDotsTest {
+protected:
+    LanVlanTest() { boot(); }
+};
+SL_BOTH_DOTS(LanVlanTest);
+
+TEST_P(LanVlanTest, AVlanIsAddedAndDeleted)
+{
+    const std::string sUci = gw.uciText();
+    const sim::Outcome xAdd = run(kAddVlan);
+    EXPECT_EQ(gw.uci("eth0_210"), sim::fields("ifname=eth0_2.10 enable_vlan=1 rps=0 xps=0"));
+    EXPECT_THAT(xAdd.sentIds(), ElementsAre(112, 80));
+    EXPECT_EQ(xAdd.sent(112),
+              sim::fields("iface_name=eth0_2 iface_type=LAN iface_mode=ETH status=1 iface_vlanid=10"));
+    EXPECT_THAT(db().values(value("Device.Ethernet.VLANTermination.v.LowerLayers")),
+                HasFields("Name=eth0_2.10 LowerLayers=Device.Ethernet.Interface.2."));
+    EXPECT_THAT(db().values(kInterface),
+                HasFields("Name=eth0_2.10 LowerLayers=Device.Ethernet.VLANTermination.1."));
+
+    const sim::Outcome xDelete = run("web delete Device.Ethernet.VLANTermination.v");
+    EXPECT_EQ(xDelete.nResult, 0);
+    EXPECT_THAT(xDelete.sentIds(), ElementsAre(112, 81));
+    EXPECT_EQ(gw.uciText(), sUci);
+    EXPECT_FALSE(db().has(kInterface));
+    EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+}
+
+TEST_P(LanVlanTest, AVlanInABridgeStays)
+{
+    run(kAddVlan);
+    run("web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2.10");
+    const sim::Outcome xDelete = expectNoEffect(
+        gw, "web\ndelete Device.Ethernet.VLANTermination.v\ndelete Device.Routing.Router.1.IPv4Forwarding.4",
+        -258);
+    EXPECT_EQ(xDelete.xRefusal, (sim::Refusal{-258, "Device.Ethernet.VLANTermination.1.", "", ""}));
+}
+
+TEST_P(LanVlanTest, AnImproperVlanWritesNothing)
+{
+    for (const std::string sValues : {"VLANID=0", "VLANID=4095", "LowerLayers=lan.proto", "LowerLayers=''"})
+        expectNoEffect(gw, kAddVlan + (' ' + sValues), -1);
+}
+
+TEST_P(LanVlanTest, AnAddIsAnsweredWithALinkBelowAndAnInterfaceAbove)
+{
+    run("write /opt/korven/etc/tavik_AliasCnt 40");
+    const sim::Outcome xAdd = run(kAddVlan + std::string(" VLANID=4094"));
+    EXPECT_EQ(xAdd.nResult, 0);
+    EXPECT_THAT(xAdd.asCommands, ElementsAre("ubus call network reload"));
+    EXPECT_EQ(xAdd.aReply.at(0).aValues["LowerLayers"], "Device.Ethernet.Link.cpe-SL-EthernetLink-41");
+    EXPECT_THAT(
+        replyLines(xAdd),
+        ElementsAre(
+            "set Device.Ethernet.VLANTermination.1 Name=eth0_2.4094 Enable=true",
+            "add Device.Ethernet.Link Enable=true Name=eth0_2.4094",
+            "add Device.IP.Interface Name=eth0_2.4094 Enable=true X_KORVEN_COM_UpStream=false",
+            "add Device.IP.Interface.cpe-SL-IPInterface-41.IPv4Address Enable=true IPAddress=0.0.0.0 "
+            "SubnetMask=0.0.0.0 X_KORVEN_COM_Description=LAN-VLAN, Proto: Static",
+            "add Device.X_KORVEN_COM_NwHardware.LANConnection ConnectionName=eth0_2.4094 UciSection=eth0_24094 "
+            "BaseInterfaceName=eth0_2"));
+}
+
+TEST_P(LanVlanTest, ADeletionNeedsAPortBelowButNoInterfaceAbove)
+{
+    const std::string sDelete = "web delete Device.Ethernet.VLANTermination.v";
+    run(kAddVlan);
+    run("forget " + kInterface + "\nstore Device.Ethernet.Link.7 LowerLayers=Device.Ethernet.Interface.99.");
+    expectNoEffect(gw, sDelete, -1);
+
+    run("store Device.Ethernet.Link.7 LowerLayers=Device.Ethernet.Interface.2.");
+    const sim::Outcome xDelete = run(sDelete);
+    EXPECT_EQ(xDelete.nResult, 0);
+    EXPECT_THAT(xDelete.asCommands, testing::Contains("ubus call network reload"));
+    EXPECT_THAT(replyLines(xDelete), ElementsAre("delete Device.Ethernet.VLANTermination.1",
+                                                 "delete Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+}
+
+} // namespace
