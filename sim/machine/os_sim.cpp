@@ -12,6 +12,9 @@ namespace os {
 
 int openFile(Str sPath, int nFlags, mode_t unMode)
 {
+    // No path of the library's own climbs, so such a one was made of outside text.
+    if (sPath.contains("/../"))
+        sim::misuse(std::string("the path \"") + sPath.c_str() + "\" leaves its directory");
     return Machine::current().open(sPath.c_str(), nFlags, unMode);
 }
 

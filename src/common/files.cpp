@@ -22,7 +22,7 @@ ssize_t readFile(Str sPath, char* psText, size_t unMaxLength)
 
 Path mtuFileOf(Str sIfname)
 {
-    if (sIfname.contains("/"))
+    if (sIfname.contains("/") || sIfname == "..")
         return {};
     return Path::format("/sys/class/net/%s/mtu", sIfname.c_str());
 }
