@@ -41,7 +41,10 @@ std::string withoutNumbers(std::string_view sText)
     std::string sForm;
     for (const char cNext : sText) {
         const bool bDigit = cNext >= '0' && cNext <= '9';
-        if (!bDigit || !sForm.ends_with('#'))
+        // A real "#" must not pass for a number.
+        if (cNext == '#')
+            sForm += '?';
+        else if (!bDigit || !sForm.ends_with('#'))
             sForm += bDigit ? '#' : cNext;
     }
     return sForm;
@@ -119,27 +122,32 @@ bool isQuaggaLine(const std::string& sLine)
     return std::ranges::any_of(asStarts, [&](std::string_view sStart) { return sLine.starts_with(sStart); });
 }
 
+bool isLedLine(const std::string& sLine)
+{
+    return withoutNumbers(sLine) == "br #";
+}
+
+bool isOne(const std::string& sLine)
+{
+    return sLine == "1";
+}
+
 constexpr std::pair<const char*, bool (*)(const std::string&)> kLineFiles[] = {
     {"/opt/korven/etc/dnsrelay.conf", isRelayLine},
     {"/etc/ppp/options", isPppdLine},
     {"/proc/tavik_cmd", isTableLine},
+    {"/proc/tavik_rgb_led", isLedLine},
+    {"/proc/sys/net/ipv4/ip_forward", isOne},
+    {"/proc/sys/net/ipv4/conf/all/arp_ignore", isOne},
     {"/etc/quagga/ripd.conf", isQuaggaLine},
     {"/etc/quagga/zebra.conf", isQuaggaLine},
 };
 
 } // namespace
 
-std::string checkCommands(const sim::Outcome& xOutcome)
+std::string checkCommand(const std::string& sCommand)
 {
-    for (const std::string& sCommand : xOutcome.asCommands) {
-        if (!isSafe(sCommand))
-            return "unsafe command: " + sCommand;
-    }
-    for (const sim::Outcome& xFollowUp : xOutcome.aFollowUps) {
-        if (std::string sWrong = checkCommands(xFollowUp); !sWrong.empty())
-            return sWrong;
-    }
-    return {};
+    return isSafe(sCommand) ? "" : "unsafe command: " + sCommand;
 }
 
 std::string checkGateway(sim::Gateway& xGateway)
@@ -150,9 +158,11 @@ std::string checkGateway(sim::Gateway& xGateway)
         return "a secret was logged";
     for (const auto& [psPath, pfIsSound] : kLineFiles) {
         for (const std::string& sLine : xGateway.files().lines(psPath)) {
-            if (!pfIsSound(sLine))
+            if (!pfIsSound(sLine) || sLine.find('\r') != sLine.npos)
                 return std::string("foreign line in ") + psPath + ": " + sLine;
         }
     }
+    if (xGateway.files().lines("/etc/quagga/ripd.reportinginterval").size() > 1)
+        return "a second line in the reporting interval's file";
     return {};
 }

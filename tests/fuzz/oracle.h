@@ -7,5 +7,5 @@
 inline constexpr char kSecretMark = '~';
 
 // Each gives what is wrong, or an empty text.
-std::string checkCommands(const sim::Outcome& xOutcome);
+std::string checkCommand(const std::string& sCommand);
 std::string checkGateway(sim::Gateway& xGateway);

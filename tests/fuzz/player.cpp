@@ -19,7 +19,7 @@ constexpr std::string_view kWords =
     "loopback|eth1|eth1.100|eth1_wan2|ptm0_wan8|nas0|atm|wwan0|lte0|pppoe-wan8|pppoa-wan8|wan2|wan8|awn8|wan2_6|0.0.0.0|"
     "192.168.0.1|10.0.0.1|255.255.255.255|::1|::1/6$(x)|fe80::1/129|a [MWAN1:member2]|MWAN[:|__st__|,|Device.|"
     "Device.Bridging.Bridge.1.|$(reboot)|`x`|a'b|a b|a;b|a\nb|../../x|wan2.proto=none|%s%n|net_up|wps_error|dryrun_on|"
-    "dryrun_off|oper_start|upgrade|overheat|wifi_off|off";
+    "dryrun_off|oper_start|upgrade|overheat|wifi_off|off|..|a\rb";
 
 // Past its end it reads as zeros, which distort nothing.
 class Input {
@@ -71,7 +71,11 @@ public:
     std::string play();
 
 private:
-    std::vector<sim::Outcome> step();
+    void step();
+    void storeAnything();
+    void armFault();
+    void callDirectly();
+    void playRequest(size_t unDistortions);
     std::string anyValue(const std::string& sOld);
     const sim::Node& anyObject();
     sim::Field anyField(const sim::Node& xNode);
@@ -80,6 +84,7 @@ private:
 
     Input m_xInput;
     sim::Gateway m_xGateway;
+    std::string m_sWrong;
 };
 
 std::string Player::anyValue(const std::string& sOld)
@@ -135,7 +140,7 @@ void Player::distort(sim::Clause& xClause)
 void Player::distort(sim::Statement& xStatement)
 {
     std::vector<sim::Clause>& aObjects = xStatement.aObjects;
-    if (xStatement.xHead.sVerb == "write")
+    if (xStatement.xHead.sVerb == "write" || xStatement.xHead.sVerb == "route")
         xStatement.xHead.asArguments.back() = anyValue("");
     if (aObjects.empty())
         return distort(xStatement.xHead);
@@ -157,55 +162,102 @@ void Player::distort(sim::Statement& xStatement)
     }
 }
 
-std::vector<sim::Outcome> Player::step()
+void Player::storeAnything()
+{
+    const sim::Node& xNode = anyObject();
+    sim::Fields aValues = {anyField(xNode)};
+    markSecrets(aValues);
+    m_xGateway.database().store(xNode.path(), aValues);
+}
+
+void Player::armFault()
+{
+    sim::Platform& xPlatform = m_xGateway.platform();
+    const std::array apxFaults = {&xPlatform.xAllocations, &xPlatform.xReads, &xPlatform.xCommands};
+    sim::Fault* pxFault = m_xInput.oneOf(apxFaults);
+    pxFault->failAt(m_xInput.below(256));
+}
+
+// What no orderly host sends: any operation on any objects, also under names that are not stored.
+void Player::callDirectly()
+{
+    static constexpr std::array<uint32_t, 4> aunOps = {SL_OP_MODIFY, SL_OP_MODIFY | SL_OP_ACTIVATE, SL_OP_GET,
+                                                       0};
+    static constexpr std::array<uint32_t, 4> aunOrigins = {WEB, TOLVD, TR69, 0};
+    static constexpr std::array<uint32_t, 5> aunOpers = {OBJ_MODIFY, OBJ_ADD, OBJ_DEL,
+                                                         OBJ_MODIFY | NEED_ACTIVATE, 0};
+    const uint32_t unOps = m_xInput.oneOf(aunOps);
+    const uint32_t unFrom = m_xInput.oneOf(aunOrigins);
+    sim::Records aObjects(m_xInput.below(4));
+    for (sim::Record& xObject : aObjects) {
+        const sim::Node& xNode = anyObject();
+        xObject = xNode.record();
+        xObject.unOper = m_xInput.oneOf(aunOpers);
+        xObject.sPath = m_xInput.below(4) == 3 ? anyValue(xNode.path()) : m_xGateway.platform().nameOf(xNode);
+        sim::Fields aValues = {anyField(xNode)};
+        markSecrets(aValues);
+        for (sim::Field& xField : xObject.aValues) {
+            if (xField.sName == aValues.front().sName)
+                xField.sValue = aValues.front().sValue;
+        }
+    }
+    m_xGateway.call(unOps, unFrom, aObjects);
+}
+
+void Player::playRequest(size_t unDistortions)
 {
     static const std::vector<sim::Statement> aRequests =
         sim::parseScenario(sim::readTextFile(SL_SOURCE_DIR "/tests/fuzz/requests.scenario"));
-    const size_t unKind = m_xInput.below(8);
-    if (unKind == 6) {
-        const sim::Node& xNode = anyObject();
-        sim::Fields aValues = {anyField(xNode)};
-        markSecrets(aValues);
-        m_xGateway.database().store(xNode.path(), aValues);
-        return {};
-    }
-    if (unKind == 7) {
-        sim::Platform& xPlatform = m_xGateway.platform();
-        const std::array apxFaults = {&xPlatform.xAllocations, &xPlatform.xReads, &xPlatform.xCommands};
-        sim::Fault* pxFault = m_xInput.oneOf(apxFaults);
-        pxFault->failAt(m_xInput.below(256));
-        return {};
-    }
-
     sim::Statement xStatement = m_xInput.oneOf(aRequests);
-    for (size_t unLeft = unKind; unLeft > 0; --unLeft)
+    for (; unDistortions > 0; --unDistortions)
         distort(xStatement);
     markSecrets(xStatement.xHead.aValues);
     for (sim::Clause& xObject : xStatement.aObjects)
         markSecrets(xObject.aValues);
-    return sim::play(m_xGateway, xStatement);
+    sim::play(m_xGateway, xStatement);
+}
+
+void Player::step()
+{
+    // The kinds below these are a request with that many distortions.
+    enum Kind : size_t { kStore = 6, kFault, kDirectCall, kForget, kKinds };
+    switch (const size_t unKind = m_xInput.below(kKinds)) {
+    case kStore:
+        return storeAnything();
+    case kFault:
+        return armFault();
+    case kDirectCall:
+        return callDirectly();
+    case kForget:
+        return m_xGateway.database().remove(std::string(anyObject().path()));
+    default:
+        return playRequest(unKind);
+    }
 }
 
 std::string Player::play()
 {
-    m_xGateway.platform().bFinalDots = m_xInput.below(2) == 0;
+    sim::Platform& xPlatform = m_xGateway.platform();
+    xPlatform.bFinalDots = m_xInput.below(2) == 0;
+    // Outcomes would not show every command: a boot gives only that of its last request.
+    xPlatform.fnShell = [this](const std::string& sCommand) {
+        const std::string sWrong = checkCommand(sCommand);
+        m_sWrong += sWrong;
+        return sWrong.empty() ? m_xGateway.machine().carryOut(sCommand) : 1;
+    };
     m_xGateway.boot();
     m_xGateway.setLogSetting(kLogEverywhere);
 
-    for (size_t unStep = 0; unStep < kMaxSteps && !m_xInput.empty(); ++unStep) {
-        std::string sWrong;
+    for (size_t unStep = 0; unStep < kMaxSteps && !m_xInput.empty() && m_sWrong.empty(); ++unStep) {
         try {
-            for (const sim::Outcome& xOutcome : step())
-                sWrong += checkCommands(xOutcome);
+            step();
         } catch (const sim::Error&) {
             // The host refused the request, so the library never saw it.
         }
-        sWrong += checkGateway(m_xGateway);
-        if (!sWrong.empty())
-            return sWrong;
+        m_sWrong += checkGateway(m_xGateway);
         m_xGateway.clearRecords();
     }
-    return {};
+    return m_sWrong;
 }
 
 } // namespace
