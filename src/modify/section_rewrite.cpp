@@ -217,15 +217,14 @@ int SectionRewrite::restoreUla() const
 // like an address loss, a change of any other LAN is announced as a WAN's.
 int SectionRewrite::announce() const
 {
-    const bool bPrimaryLan = m_sOldConnIfname == kLanIfname;
     const Connection xConn = {
         .sUCISection = m_xEntry.sUCISection,
         .sIfname = m_sOldConnIfname,
         .sMappingObjName = m_sMappingObjName,
         .sAddrType = m_sAddrType,
         .sL1Object = m_xL1.sL1MappingObjName,
-        .bWAN = !bPrimaryLan && m_sOldConnIfname != "lo",
-        .bDefaultConn = bPrimaryLan || m_bDefaultWan,
+        .bWAN = isWanByName(m_sOldConnIfname),
+        .bDefaultConn = m_sOldConnIfname == kLanIfname || m_bDefaultWan,
         .nVLANId = m_xL1.nVLANId,
     };
     const ConnAddress xOld = {m_xAddress[dm::Ipv4Address::IPAddress],

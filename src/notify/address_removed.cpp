@@ -9,7 +9,7 @@ namespace {
 // Here the name alone tells a LAN from a WAN, whatever the connection tables say.
 void announceDown(xSlRequest& xRequest, const AddressEvent& xEvent, Caller xCaller = {})
 {
-    const bool bWAN = xEvent.sConnIfname != kLanIfname && xEvent.sConnIfname != "lo";
+    const bool bWAN = isWanByName(xEvent.sConnIfname);
     bool bDefaultConn = xEvent.sConnIfname == kLanIfname;
     if (bWAN) {
         const Path sDefaultWan = lookUpDefaultWan(xCaller);
