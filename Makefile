@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-SIZE_LIMIT := 229376
+SIZE_LIMIT := 245760
 SANITIZERS := address,undefined
 TOOLS := g++ cmake
 TEST_TOOLS := $(TOOLS) libgtest-dev libgmock-dev

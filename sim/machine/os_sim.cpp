@@ -33,9 +33,9 @@ DIR* openDirectory(Str sPath)
     return opendir(Machine::current().xFiles.real(sPath.c_str()).c_str());
 }
 
-void runShell(Str sCommand)
+bool runShell(Str sCommand)
 {
-    Platform::current().runCommand(sCommand.c_str());
+    return Platform::current().runCommand(sCommand.c_str()) == 0;
 }
 
 FILE* openPipe(Str sCommand)

@@ -21,8 +21,8 @@ bool removeFile(Str sPath);
 // As opendir(3).
 DIR* openDirectory(Str sPath);
 
-// Runs a shell command whose outcome nobody looks at.
-void runShell(Str sCommand);
+// False when the shell command is known to have failed.
+bool runShell(Str sCommand);
 // The output of a shell command, or null.
 FILE* openPipe(Str sCommand);
 void closePipe(FILE* pxPipe);

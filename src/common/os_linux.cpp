@@ -1,5 +1,6 @@
 #include "common/os.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <net/if.h>
 #include <stdlib.h>
@@ -30,9 +31,11 @@ DIR* openDirectory(Str sPath)
     return opendir(sPath.c_str());
 }
 
-void runShell(Str sCommand)
+bool runShell(Str sCommand)
 {
-    [[maybe_unused]] const int nStatus = system(sCommand.c_str());
+    // In a host that ignores SIGCHLD the command runs, but its status is lost.
+    const int nStatus = system(sCommand.c_str());
+    return nStatus == 0 || (nStatus == -1 && errno == ECHILD);
 }
 
 FILE* openPipe(Str sCommand)

@@ -5,6 +5,23 @@
 #include "common/results.h"
 #include "platform/druma.h"
 
+namespace {
+
+// Only ever compared with its own earlier value, so it may wrap and is never reset.
+unsigned g_unFailures = 0;
+
+// What libucihelper_UCIGet answers when it could read the package and found nothing to give.
+constexpr int kNothingThere = -1;
+
+} // namespace
+
+UciWatch::UciWatch() : m_unFailuresBefore(g_unFailures) {}
+
+bool UciWatch::failed() const
+{
+    return g_unFailures != m_unFailuresBefore;
+}
+
 bool isSectionName(Str sName)
 {
     return !sName.empty() && isAlnumOr(sName, "_");
@@ -44,7 +61,9 @@ Value UciSection::get(Str sOption) const
     if (m_bValid) {
         const UciExpression sPath = path(sOption);
         SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci get %s\n", sPath.c_str());
-        libucihelper_UCIGet(sPath, MAX_VALUE_SIZE, sValue.data());
+        if (const int nRet = libucihelper_UCIGet(sPath, MAX_VALUE_SIZE, sValue.data());
+            nRet != 0 && nRet != kNothingThere)
+            ++g_unFailures;
     }
     return sValue;
 }
@@ -57,7 +76,19 @@ void UciSection::assign(Str sOption, Str sValue, bool bSecret) const
     sExpression.append("=");
     SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci set %s%s\n", sExpression.c_str(), bSecret ? "" : sValue.c_str());
     sExpression.append(sValue);
-    libucihelper_UCISet(sExpression);
+    if (libucihelper_UCISet(sExpression) == 0)
+        return;
+    if (sOption.empty())
+        ++g_unFailures;
+    else
+        failUnlessAbsent();
+}
+
+void UciSection::failUnlessAbsent() const
+{
+    Value sType;
+    if (libucihelper_UCIGet(path(), MAX_VALUE_SIZE, sType.data()) != kNothingThere)
+        ++g_unFailures;
 }
 
 bool UciSection::accepts(Str sOption, Str sValue, size_t unLimit) const
@@ -110,7 +141,8 @@ void UciSection::addAddress(Str sOption, Str sAddress) const
     const auto sCommand =
         UciExpression::format("uci add_list %s=%s", path(sOption).c_str(), sAddress.c_str());
     SL_LOG_FOR(m_xCaller, DEBUG, "CMD: %s\n", sCommand.c_str());
-    os::runShell(sCommand);
+    if (!os::runShell(sCommand))
+        failUnlessAbsent();
 }
 
 void UciSection::remove() const
@@ -118,20 +150,26 @@ void UciSection::remove() const
     if (m_bValid) {
         const UciExpression sPath = path();
         SL_LOG_FOR(m_xCaller, DEBUG, "CMD: uci delete %s\n", sPath.c_str());
-        libucihelper_UCIDelete(sPath);
+        if (libucihelper_UCIDelete(sPath) != 0)
+            failUnlessAbsent();
     }
 }
 
 int UciSection::commit() const
 {
     const int nRet = commitSections(m_xCaller);
-    return m_bValid ? nRet : kErrBadUciArgument;
+    if (!m_bValid)
+        return kErrBadUciArgument;
+    return nRet != 0 ? nRet : m_xWatch.result();
 }
 
 int commitSections(Caller xCaller)
 {
     SL_LOG_FOR(xCaller, DEBUG, "CMD: uci commit\n");
-    return libucihelper_UCICommit();
+    const int nRet = libucihelper_UCICommit();
+    if (nRet != 0)
+        ++g_unFailures;
+    return nRet;
 }
 
 int deleteSection(Str sName, Caller xCaller)

@@ -13,8 +13,23 @@ bool isSectionName(Str sName);
 // A field of a configuration record is set when it begins with something other than a blank.
 bool isSet(Str sValue);
 
+// Tells whether UCI has failed since the watch was made, in whichever section and however deep in a call.
+// A handler makes its changes and then looks once, before it announces them.
+// It is no failure to delete what is not there, or to set an option of a section that is not there:
+// a connection has none while its link is down.
+class UciWatch {
+public:
+    UciWatch();
+
+    bool failed() const;
+    int result() const { return failed() ? -1 : 0; }
+
+private:
+    unsigned m_unFailuresBefore;
+};
+
 // Nothing is read or written under a name that isSectionName refuses.
-// The outcome of a single change is not reported; that of the commit is.
+// A change that fails does not stop the next one, and shows in the commit's result.
 class UciSection {
 public:
     explicit UciSection(Str sName, Caller xCaller = {});
@@ -36,6 +51,7 @@ public:
     bool setNextMacaddr(Str sKey) const;
     // Appends to a list through the uci tool. Takes nothing but a bare IP address.
     void addAddress(Str sOption, Str sAddress) const;
+    void unset(Str sOption) const { assign(sOption, {}, false); }
     void remove() const;
 
     // Commits every package. A section without a proper name answers kErrBadUciArgument.
@@ -45,10 +61,12 @@ private:
     UciExpression path(Str sOption = {}) const;
     bool accepts(Str sOption, Str sValue, size_t unLimit) const;
     void assign(Str sOption, Str sValue, bool bSecret) const;
+    void failUnlessAbsent() const;
 
     Path m_sName;
     bool m_bValid;
     Caller m_xCaller;
+    UciWatch m_xWatch;
 };
 
 // Commits every package.

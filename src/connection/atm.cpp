@@ -138,8 +138,7 @@ int sl_createATMInterfaces(const AtmCircuit& xCircuit)
     }
     SL_LOG(DEBUG, "br2684ctl COMMAND: |%s|", sCommand.c_str());
     const int nRet = runCommand(sCommand);
-    addHardwareSection(sIfname);
-    return nRet;
+    return addHardwareSection(sIfname) == 0 ? nRet : -1;
 }
 
 } // namespace
@@ -182,7 +181,8 @@ int sl_removeATMInterfaces(uint16_t unNasId)
     const int nRet = runCommand(sCommand);
 
     const Value sIfname = nasIfname(unNasId);
-    deleteHardwareSection(sIfname);
+    if (deleteHardwareSection(sIfname) != 0)
+        return -1;
     sl_reloadNetwork();
     sl_sendZRTNotification(sIfname, {}, true, OBJ_DEL);
     return nRet;

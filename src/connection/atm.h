@@ -12,7 +12,7 @@ enum class AtmAction { Verify, Create, Remove };
 // was, or could be, created. A link that needs none answers 0 and leaves sBaseIface alone.
 int sl_verifyCreateATMIface(Objects xList, int nInstance, Value& sBaseIface, int nNasId, AtmAction eAction);
 
-// -1 when br2684ctl failed; the UCI section goes all the same.
+// -1 when UCI or br2684ctl failed; the section goes without the latter all the same.
 int sl_removeATMInterfaces(uint16_t unNasId);
 
 // Acts on every stored link. -1 when there is none.

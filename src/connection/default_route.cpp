@@ -41,6 +41,7 @@ int setDefaultMetrics(const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
     if (!xOld && !xNew)
         return 0;
+    const UciWatch xUci;
     if (xOld) {
         int nMetric = kPlainWanMetric;
         if (readWanMetric(xOld.sObjName, nMetric, xCaller) != 0)
@@ -50,7 +51,7 @@ int setDefaultMetrics(const Wan& xOld, const Wan& xNew, Caller xCaller)
     if (xNew)
         UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
     commitSections(xCaller);
-    return 0;
+    return xUci.result();
 }
 
 int sl_sendDefWANChangeNotification(const Wan& xOld, const Wan& xNew)

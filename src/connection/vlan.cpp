@@ -72,9 +72,11 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwH
 {
     SL_LOG(DEBUG, "bVLAN:%d nVLANId:%d bMACVLAN:%d psUCISection:%s psBaseIface:%s", xStack.bVLAN,
            xStack.nVLANId, xStack.bMACVLAN, sUCISection.c_str(), xStack.sBaseIface.c_str());
+    const UciWatch xUci;
     if (xStack.bVLAN && addVlanSection(xStack.sBaseIface, xStack.nVLANId, bL1LinkEnabled)) {
         commitSections();
-        sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, xNwHwList, true);
+        if (!xUci.failed())
+            sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, xNwHwList, true);
     }
     if (!xStack.bMACVLAN)
         return xStack.sBaseIface.startsWith("wwan") ? Value::format("wwan-%s", sUCISection.c_str())
@@ -99,11 +101,14 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwH
 
 int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange)
 {
+    const UciWatch xUci;
     if (xChange.bAdd)
         addVlanSection(sBaseIface, nVLANId, xChange.bWriteUCI);
     else
         UciSection(vlanSectionName(sBaseIface, nVLANId)).remove();
     commitSections();
+    if (xUci.failed())
+        return -1;
 
     sl_handleVLANAddRemEvent(sBaseIface, nVLANId, {}, xChange.bAdd);
     if (!xChange.bSkipZRT)

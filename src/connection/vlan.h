@@ -13,7 +13,8 @@ struct VlanChange {
     bool bWriteUCI = true;
 };
 
-// Adds or deletes a VLAN's section, and announces that even when there was nothing to do. Always 0.
+// Adds or deletes a VLAN's section, and announces that even when there was nothing to do.
+// -1, without an announcement, when UCI failed.
 int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange);
 
 // Just the announcement. Always 0.

@@ -133,15 +133,17 @@ int chooseInterface(Object xEntry, RouteCfg& xRoute)
     return toUciInterface(sideOf(!bOnLan), xRoute.sInterface);
 }
 
-void installRoute(Str sSection, const RouteCfg& xRoute, Caller xCaller = {})
+int installRoute(Str sSection, const RouteCfg& xRoute, Caller xCaller = {})
 {
     SL_LOG_FOR(
         xCaller, DEBUG,
         "TAVIK_CODE : UCI is set to DestIP = %s , NetMask = %s , GatewayIP = %s , Device = %s , bOper = %d\n",
         xRoute.sTarget.c_str(), xRoute.sNetmask.c_str(), xRoute.sGateway.c_str(), xRoute.sInterface.c_str(),
         1);
-    sl_setStaticRoute(sSection, xRoute);
+    if (sl_setStaticRoute(sSection, xRoute) != 0)
+        return -1;
     sl_reloadNetwork();
+    return 0;
 }
 
 // The route as it will be once the change is stored.
@@ -165,8 +167,7 @@ int reapplyRoute(Object xEntry)
     SL_LOG(DEBUG, "deleting a Static Route\n");
     sl_configureStaticRouting(xEntry, false);
     SL_LOG(DEBUG, "Adding a Static Route\n");
-    installRoute(routeSectionOf(xEntry), xRoute);
-    return 0;
+    return installRoute(routeSectionOf(xEntry), xRoute);
 }
 
 int reapplyRoutes(Objects xRequest)
@@ -258,15 +259,15 @@ int sl_configureStaticRouting(Object xEntry, bool bAdd)
     if (sSection.empty())
         return -1;
     if (!bAdd) {
-        deleteSection(sSection);
+        if (deleteSection(sSection) != 0)
+            return -1;
         sl_reloadNetwork();
         return 0;
     }
     RouteCfg xRoute;
     if (readRoute(xEntry, Object(), xRoute) != 0 || chooseInterface(xEntry, xRoute) != 0)
         return -1;
-    installRoute(sSection, xRoute);
-    return 0;
+    return installRoute(sSection, xRoute);
 }
 
 int removeStoredRoute(Object xEntry)

@@ -198,7 +198,8 @@ int sl_BridgeAdd(xSlRequest& xRequest)
     }
     xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
     xIfaceCfg.setBridgeOptions(false);
-    sl_setConfigStatic(sSection, xIfaceCfg, true);
+    if (sl_setConfigStatic(sSection, xIfaceCfg, true) != 0)
+        return -1;
     sl_sendBridgeModNotification(xBridge.sIfname, {}, xBridge.sMembers, false, OBJ_ADD);
     sl_reloadNetwork();
 
@@ -236,7 +237,10 @@ int sl_BridgeMod(xSlRequest& xRequest)
         return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
     }
 
+    const UciWatch xUci;
     commitOption(xEntry.sUCISection, "ifname", withBlanks(xBridge.sMembers));
+    if (xUci.failed())
+        return -1;
     sl_sendBridgeModNotification(xBridge.sIfname, sOldMembers, xBridge.sMembers, bPrimary, OBJ_MODIFY);
     sl_reloadNetwork();
     const int nIfup = isSectionName(xEntry.sUCISection)
@@ -263,7 +267,10 @@ int sl_BridgeDel(xSlRequest& xRequest)
     const ConnectionEntry xEntry = sl_getUCISection(xBridge.sIfname, false);
     SL_LOG(DEBUG, "sUCISection:%s sConnObjName:%s\n", xEntry.sUCISection.c_str(),
            xEntry.sConnObjName.c_str());
+    const UciWatch xUci;
     deleteSection(xEntry.sUCISection);
+    if (xUci.failed())
+        return -1;
     sl_sendBridgeModNotification(xBridge.sIfname, {}, sl_getBridgeMembers(xBridge.sIfname), false, OBJ_DEL);
     sl_reloadNetwork();
 

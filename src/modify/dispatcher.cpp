@@ -5,6 +5,7 @@
 
 #include "common/error_object.h"
 #include "common/reply.h"
+#include "common/uci_section.h"
 #include "extensions/mac_clone.h"
 #include "extensions/multi_bridge.h"
 #include "extensions/rip.h"
@@ -212,5 +213,8 @@ int sl_wanModify(xSlRequest& xRequest)
 
 int sl_handleNetworkModify(xSlRequest& xRequest)
 {
-    return sl_wanModify(xRequest);
+    const UciWatch xUci;
+    const int nRet = sl_wanModify(xRequest);
+    // The management server's change is stored by the time it is activated, so it cannot be turned down.
+    return nRet == 0 && (xRequest.unFrom & TR69) == 0 ? xUci.result() : nRet;
 }

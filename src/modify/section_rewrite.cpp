@@ -194,13 +194,16 @@ int SectionRewrite::readPpp(Objects xChanged)
 int SectionRewrite::write()
 {
     const Str sSection = m_xEntry.sUCISection;
+    const UciWatch xUci;
     UciSection(sSection).remove();
     if (m_sAddrType == kAddrTypeBridged)
         writeBridgeMember(m_sOldConnIfname, sSection, m_xCfg, {}, m_xL1.bL1LinkEnabled);
     else
         writeConnection(sSection, m_sAddrType, m_xCfg, m_xL1.bL1LinkEnabled);
     SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
-    return sSection == kLanSection && m_sAddrType == kAddrTypeStatic ? restoreUla() : 0;
+    if (sSection == kLanSection && m_sAddrType == kAddrTypeStatic && restoreUla() != 0)
+        return -1;
+    return xUci.result();
 }
 
 int SectionRewrite::restoreUla() const

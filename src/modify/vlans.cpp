@@ -103,7 +103,10 @@ int deleteWanVlan(const VlanDeletion& xVlan, Str sKeptIfname, Caller xCaller = {
         return 0;
     }
 
+    const UciWatch xUci;
     deleteSection(vlanSectionName(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, xCaller), xCaller);
+    if (xUci.failed())
+        return -1;
     sl_reloadNetwork();
     SL_LOG_FOR(xCaller, DEBUG, "VLAN interface %s is removed from the system ...", sIfname.c_str());
     sl_handleVLANAddRemEvent(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {}, false);
@@ -115,7 +118,8 @@ int sl_LANVLANDel(xSlRequest& xRequest, const VlanDeletion& xVlan)
 {
     SL_LOG(DEBUG, "Processing LAN VLAN Deletion operation ...");
     const ConnectionEntry xEntry = sl_getUCISection(xVlan.ifname(), false);
-    sl_addRemVLANInterface(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {.bAdd = false});
+    if (sl_addRemVLANInterface(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {.bAdd = false}) != 0)
+        return -1;
 
     const Path sInterface = sl_findUpperLayerMapping(xVlan.sVLANObjName, Oid::IpInterface);
     if (sInterface.empty())
@@ -144,7 +148,8 @@ int sl_VLANAdd(xSlRequest& xRequest)
         SL_LOG(ERROR, "Invalid LAN VLAN [%s]\n", sIfname.c_str());
         return -1;
     }
-    sl_addRemVLANInterface(sBaseIface, nVLANId, {});
+    if (sl_addRemVLANInterface(sBaseIface, nVLANId, {}) != 0)
+        return -1;
     sl_reloadNetwork();
 
     Reply xReply(xObjects);

@@ -237,14 +237,17 @@ void WanAdd::readSwitches()
 
 int WanAdd::apply()
 {
+    const UciWatch xUci;
     if (createMissingNas(m_xObjects, m_xL1) != 0)
         return -1;
     if (!isType(kAddrTypePppoa))
         m_sDevice = sl_createWANIface(m_xL1, m_xWan.sUCISection, m_xNwHwList, m_xL1.bL1LinkEnabled);
     m_xWan.sIfname = connectionName(m_xWan.sUCISection, m_sAddrType, false, m_sDevice);
-    if (setDefaultMetrics(m_xOldDefault, {}) != 0)
+    if (xUci.failed() || setDefaultMetrics(m_xOldDefault, {}) != 0)
         return -1;
     writeSection();
+    if (xUci.failed())
+        return -1;
     announce();
     return 0;
 }

@@ -94,19 +94,21 @@ int WanDelete::findSuccessor()
 
 int WanDelete::apply()
 {
+    const UciWatch xUci;
     if (isBridged()) {
         m_xBridge.sMembers = sl_updateLANIfaceName(m_xBridge.sMembers, m_xWan.sIfname, OBJ_DEL);
         commitOption(bridgeSectionName(m_xBridge.sIfname), "ifname", m_xBridge.sMembers);
     }
     deleteSection(m_xWan.sUCISection);
-    if (m_bDefaultConn) {
-        setDefaultMetrics({}, m_xNewDefault);
+    sl_deleteWANIface(m_xL1, m_xWan.sUCISection);
+    if (xUci.failed() || setDefaultMetrics({}, m_xNewDefault) != 0)
+        return -1;
+
+    if (m_bDefaultConn)
         sl_sendDefWANChangeNotification(m_xWan, m_xNewDefault);
-    }
     if (announce() != 0)
         return -1;
     sl_reloadNetwork();
-    sl_deleteWANIface(m_xL1, m_xWan.sUCISection);
     return 0;
 }
 

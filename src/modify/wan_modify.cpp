@@ -18,9 +18,9 @@ int changeUlaPrefix(Object xIp, Caller xCaller = {})
         if (!xParam.is(dm::Ip::ULAPrefix))
             continue;
         SL_LOG_FOR(xCaller, DEBUG, "IPV6:: Modified ULA Value:%s", xParam.value().c_str());
-        if (!sl_validateIPv6Addr(xParam.value()))
+        if (!sl_validateIPv6Addr(xParam.value()) ||
+            commitOption(kLanSection, "ip6addr", xParam.value(), xCaller) != 0)
             return -1;
-        commitOption(kLanSection, "ip6addr", xParam.value(), xCaller);
         sl_reloadNetwork();
     }
     return 0;

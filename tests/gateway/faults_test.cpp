@@ -1,8 +1,10 @@
-// Every allocation, database read and command of the example scenarios fails in turn.
+// Every allocation, database read, command and write to UCI of the example scenarios fails in turn.
 #include <filesystem>
 
 #include "host/errors.h"
+#include "support/connections.h"
 #include "support/gateway_test.h"
+#include "support/uci_faults.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ constexpr const char* kStart = "start";
 struct Sweep {
     std::string sScenario;
     const char* psKind;
-    sim::Fault sim::Platform::*pxFault;
+    sim::Fault& (*pfFault)();
     bool bFinalDots;
 
     friend void PrintTo(const Sweep& xSweep, std::ostream* pxOut)
@@ -22,6 +24,12 @@ struct Sweep {
         *pxOut << xSweep.sScenario << '_' << xSweep.psKind << (xSweep.bFinalDots ? "_Dotted" : "_Dotless");
     }
 };
+
+template <sim::Fault sim::Platform::*pxFault>
+sim::Fault& ofPlatform()
+{
+    return sim::Platform::current().*pxFault;
+}
 
 std::vector<Sweep> sweeps()
 {
@@ -33,10 +41,12 @@ std::vector<Sweep> sweeps()
     std::vector<Sweep> aSweeps;
     for (const std::string& sScenario : asScenarios) {
         for (const bool bFinalDots : {true, false}) {
-            aSweeps.push_back({sScenario, "Allocations", &sim::Platform::xAllocations, bFinalDots});
-            aSweeps.push_back({sScenario, "Reads", &sim::Platform::xReads, bFinalDots});
-            aSweeps.push_back({sScenario, "Commands", &sim::Platform::xCommands, bFinalDots});
+            aSweeps.push_back(
+                {sScenario, "Allocations", ofPlatform<&sim::Platform::xAllocations>, bFinalDots});
+            aSweeps.push_back({sScenario, "Reads", ofPlatform<&sim::Platform::xReads>, bFinalDots});
+            aSweeps.push_back({sScenario, "Commands", ofPlatform<&sim::Platform::xCommands>, bFinalDots});
         }
+        aSweeps.push_back({sScenario, "UciWrites", uciWrites, true});
     }
     return aSweeps;
 }
@@ -63,7 +73,8 @@ bool FaultSweepTest::playFailingAt(const Scenario& aScenario, size_t unFirst, si
 {
     sim::Gateway xGateway;
     xGateway.platform().bFinalDots = GetParam().bFinalDots;
-    sim::Fault& xFault = xGateway.platform().*GetParam().pxFault;
+    sim::Fault& xFault = GetParam().pfFault();
+    xFault.failAt(0);
     bool bStruck = false;
     for (size_t unAt = 0; unAt < aScenario.size(); ++unAt) {
         const sim::Statement& xStatement = aScenario[unAt];
@@ -84,6 +95,7 @@ bool FaultSweepTest::playFailingAt(const Scenario& aScenario, size_t unFirst, si
             expectServed(xGateway);
         }
     }
+    xFault.failAt(0);
     return bStruck;
 }
 
@@ -104,6 +116,79 @@ TEST_P(FaultSweepTest, LeaksNothingAndServesTheNextRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FaultSweepTest, testing::ValuesIn(sweeps()),
+                         testing::PrintToStringParamName());
+
+using requests::kEthernet;
+using requests::kPtm;
+using requests::Wan;
+
+struct Change {
+    const char* psName;
+    std::string sBefore;
+    std::string sRequest;
+
+    friend void PrintTo(const Change& xChange, std::ostream* pxOut) { *pxOut << xChange.psName; }
+};
+
+std::vector<Change> changes()
+{
+    const Wan xPpp = {"PPP", kPtm, "7", "X_KORVEN_COM_DefaultGateway=true"};
+    const Wan xStatic = {"Static", "EoA"};
+    const Wan xBridged = {"Bridged", kEthernet, "7"};
+    const std::string sBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4\n";
+    const std::string sVlan = "web add Device.Ethernet.VLANTermination LowerLayers=eth0_2 VLANID=10\n";
+    const std::string sRoute =
+        "web add Device.Routing.Router.1.IPv4Forwarding Alias=r DestIPAddress=10.2.0.0 "
+        "DestSubnetMask=255.255.0.0 GatewayIPAddress=192.168.1.254\n";
+    return {
+        {"AddPpp", "", xPpp.add()},
+        {"AddStaticOnAtm", "", xStatic.add()},
+        {"AddBridged", "", xBridged.add()},
+        {"DeletePpp", xPpp.add(), xPpp.remove()},
+        {"DeleteStaticOnAtm", xStatic.add(), xStatic.remove()},
+        {"DeleteBridged", xBridged.add(), xBridged.remove()},
+        {"ChangePassword", xPpp.add(), "host set Device.PPP.Interface.w Password=new"},
+        {"MoveDefault", xPpp.add(), "web set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=true"},
+        {"MoveLan", "", "web set Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1"},
+        {"ChangeUla", "", "web set Device.IP ULAPrefix=fd00::1/64"},
+        {"AddBridge", "", sBridge},
+        {"ChangeBridge", "", "web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1"},
+        {"DeleteBridge", sBridge, "web delete Device.Bridging.Bridge.2"},
+        {"AddLanVlan", "", sVlan},
+        {"DeleteLanVlan", sVlan, "web delete Device.Ethernet.VLANTermination.1"},
+        {"AddRoute", "", sRoute},
+        {"ChangeRoute", sRoute, "web set Device.Routing.Router.1.IPv4Forwarding.r DestIPAddress=10.3.0.0"},
+        {"DeleteRoute", sRoute, "web delete Device.Routing.Router.1.IPv4Forwarding.r"},
+        {"SwitchRoutesOff", sRoute, "web set Device.Routing.Router.1 X_TAVIK_StaticRouteEnable=false"},
+        {"SwitchRoutesOn", sRoute, "web set Device.Routing.Router.1 X_TAVIK_StaticRouteEnable=true"},
+    };
+}
+
+class UnwrittenChangeTest : public testing::TestWithParam<Change> {};
+
+TEST_P(UnwrittenChangeTest, FailsAndIsNotAnnounced)
+{
+    for (size_t unCall = 1; !HasFailure(); ++unCall) {
+        SCOPED_TRACE("write " + std::to_string(unCall));
+        sim::Gateway xGateway;
+        sim::play(xGateway, "boot\n" + GetParam().sBefore);
+
+        uciWrites().failAt(unCall);
+        const sim::Outcome xOutcome = sim::play(xGateway, GetParam().sRequest);
+        const bool bStruck = uciWrites().fired();
+        uciWrites().failAt(0);
+
+        EXPECT_EQ(xOutcome.nResult, bStruck ? -1 : 0);
+        if (!bStruck) {
+            EXPECT_GT(unCall, 1U) << "no write was made to fail";
+            return;
+        }
+        // The steps before it were made, and may have been announced.
+        EXPECT_EQ(xOutcome.aSent.size(), sentBeforeFailedWrite()) << xOutcome;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, UnwrittenChangeTest, testing::ValuesIn(changes()),
                          testing::PrintToStringParamName());
 
 } // namespace
