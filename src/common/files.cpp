@@ -20,6 +20,17 @@ ssize_t readFile(Str sPath, char* psText, size_t unMaxLength)
     return nRead;
 }
 
+bool endsInsideLine(Str sPath)
+{
+    const int nFd = os::openFile(sPath, O_RDONLY);
+    if (nFd < 0)
+        return false;
+    char cLast = '\0';
+    const bool bRead = lseek(nFd, -1, SEEK_END) >= 0 && read(nFd, &cLast, 1) == 1;
+    close(nFd);
+    return bRead && cLast != '\n';
+}
+
 Path mtuFileOf(Str sIfname)
 {
     if (sIfname.contains("/") || sIfname == "..")

@@ -15,6 +15,9 @@ ssize_t readFile(Str sPath, Text<N>& sText)
     return readFile(sPath, sText.data(), Text<N>::kMaxLength);
 }
 
+// Whether the file's last line lacks its end, so that what is appended would run into it.
+bool endsInsideLine(Str sPath);
+
 // The sysfs file with an interface's MTU; empty for a name that would lead to some other file.
 Path mtuFileOf(Str sIfname);
 

@@ -58,8 +58,7 @@ int sl_populateRouterObject(Str sMappingObjName, Reply& xReply)
     const DbList xRouter = readSubtree(kRouterPath);
     if (!xRouter)
         return -1;
-    const Path sRouterObjName =
-        forwardingEntries(xRouter).findReferenceTo(dm::Ipv4Forwarding::Interface, sMappingObjName).path();
+    const Path sRouterObjName = findOwnRoute(xRouter, sMappingObjName).path();
     SL_LOG(DEBUG, "sRouterObjName:%s\n", sRouterObjName.c_str());
     xReply.modify(sRouterObjName);
     return 0;

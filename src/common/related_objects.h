@@ -7,7 +7,7 @@
 
 // The connection's own forwarding entry, as opposed to a user's static route.
 int sl_getRouterObject(Str sMappingObjName, uint32_t nObjOper, Reply& xReply, ReplyObject& xObj);
-// The first forwarding entry of either kind, as a change.
+// The same entry, as a change.
 int sl_populateRouterObject(Str sMappingObjName, Reply& xReply);
 
 // These also answer -1 when the append fails.

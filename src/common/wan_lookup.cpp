@@ -5,6 +5,17 @@
 #include "common/path.h"
 #include "common/upper_layers.h"
 
+namespace {
+
+// The text before the tag is the user's, and may have brackets of its own.
+size_t lengthBeforeTag(Str sDescription)
+{
+    const char* psTag = strstr(sDescription.c_str(), "[MWAN");
+    return psTag != nullptr ? static_cast<size_t>(psTag - sDescription.c_str()) : sDescription.size();
+}
+
+} // namespace
+
 Path sl_getDefaultWANObjName()
 {
     const DbList xInterfaces = search("Device.IP.Interface.", dm::IpInterface::X_KORVEN_COM_DefaultGateway);
@@ -56,13 +67,19 @@ bool hasMultiWanTag(Str sDescription)
     return sDescription.contains("MWAN");
 }
 
+Value withoutMultiWanTag(Str sDescription)
+{
+    const Value sBase(sDescription, lengthBeforeTag(sDescription));
+    return {sBase, sBase.size() - (Str(sBase).endsWith(' ') ? 1 : 0)};
+}
+
 int sl_getWANMetric(Str sDescription)
 {
     if (!hasMultiWanTag(sDescription)) {
         SL_LOG(DEBUG, "WAN is not part of MultiWAN group\n");
         return kPlainWanMetric;
     }
-    const Str sGroup = sDescription.skip(sDescription.lengthBefore("[") + 1);
+    const Str sGroup = sDescription.skip(lengthBeforeTag(sDescription) + 1);
     const Str sMember = sGroup.skip(sGroup.lengthBefore(":") + 1);
     if (!sMember.contains("]"))
         return -1;
@@ -73,6 +90,12 @@ int sl_getWANMetric(Str sDescription)
     sMetric.append(Str(sMemberPart).skip(Str("member").size()));
     SL_LOG(DEBUG, "WAN Metric:%s\n", sMetric.c_str());
     return toInt(sMetric);
+}
+
+int standbyMetric(Str sDescription)
+{
+    const int nMetric = sl_getWANMetric(sDescription);
+    return nMetric > kDefaultWanMetric ? nMetric : kPlainWanMetric;
 }
 
 Path firstAddressOf(Str sMappingObjName)
@@ -86,7 +109,7 @@ int readWanMetric(Str sMappingObjName, int& nMetric, Caller xCaller)
     if (readValue(firstAddressOf(sMappingObjName), dm::Ipv4Address::X_KORVEN_COM_Description, sDescription,
                   xCaller) != 0)
         return -1;
-    nMetric = sl_getWANMetric(sDescription);
+    nMetric = standbyMetric(sDescription);
     return 0;
 }
 

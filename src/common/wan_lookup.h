@@ -18,8 +18,12 @@ int sl_getLastWANConnection(Str sCurrentObjName, Path& sLastObjName);
 
 // A member of a multi-WAN group has " [MWAN<group>:member<member>]" at the end of its description.
 bool hasMultiWanTag(Str sDescription);
+// The description up to that tag and its blank.
+Value withoutMultiWanTag(Str sDescription);
 // The group's number followed by the member's; kPlainWanMetric without a tag, -1 for a broken one.
 int sl_getWANMetric(Str sDescription);
+// The metric of a WAN that is not the default: the same, but kPlainWanMetric for a tag that is of no use.
+int standbyMetric(Str sDescription);
 
 // The interface's first IPv4 address, which holds its description.
 Path firstAddressOf(Str sMappingObjName);

@@ -3,6 +3,7 @@
 #include "common/hardware.h"
 #include "common/naming.h"
 #include "common/notification.h"
+#include "common/related_objects.h"
 #include "common/wan_lookup.h"
 #include "network_dns/dns_relay.h"
 
@@ -33,7 +34,7 @@ int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, c
         xMsg.add("old_conn_ifname", xChange.sOldIfname).add("new_conn_ifname", xConn.sIfname);
     else
         xMsg.add("conn_ifname", xConn.sIfname).addFlag("default_wan", xConn.bDefaultConn);
-    xMsg.add("conntype", sl_getConnectionType(xConn.sL1Object))
+    xMsg.add("conntype", sl_getConnectionType(xConn.sL1Object, xConn.xNwHwList))
         .add("mappingobj", xConn.sMappingObjName)
         .add("addrtype", sAddrType);
     if (!xMsg.ready())
@@ -104,6 +105,14 @@ int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIf
         sl_sendLANModNotification(xConn, xOldConn.sIfname, xOld, xNew);
         return 0;
     }
+    // The others now take it for down, so its next lease is news to them even if it is the same.
+    if (xConn.sAddrType == kAddrTypeDhcp) {
+        Reply xReply(xRequest.pxObjList);
+        ReplyObject xClient;
+        sl_getDhcp4ClientObject(xConn.sMappingObjName, OBJ_MODIFY, xReply, xClient);
+        xClient.set("Status", "Disabled");
+    }
+
     ConnChange xChange = {
         .unAction = OBJ_MODIFY, .sOldIfname = xOldConn.sIfname, .bLinkEnabled = bL1LinkEnabled};
     if (readIpv6Enable(xConn.sMappingObjName, xChange.bIPv6Enable) != 0)

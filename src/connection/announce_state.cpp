@@ -95,6 +95,7 @@ void addUlaPrefix(Notification& xMsg)
 struct Announcement {
     xSlRequest& xRequest;
     const Connection& xConn;
+    const ConnAddress& xAddress;
     const Direction& xDirection;
     Notification& xMsg;
     Caller xCaller;
@@ -112,7 +113,7 @@ struct Announcement {
             dns_notify(&xRequest, xMsg.record(xDirection.eWan));
         send(isBridged(xConn) ? xDirection.eBridgedWan : xDirection.eWan);
         // The LED follows IPv4 alone.
-        if (!xConn.sUCISection.contains("v6"))
+        if (xAddress.isIpv4())
             tavik_sl_sendLedNotification(xDirection.psLedEvent);
         if (xConn.bDefaultConn)
             send(isBridged(xConn) ? xDirection.eBridgedWan : xDirection.eDefaultWan);
@@ -164,14 +165,14 @@ int sl_sendConnUpNotification(xSlRequest& xRequest, const Connection& xConn, con
     xMsg.addCopies(xRequest.pxParamList);
     xMsg.add("family", xAddress.sFamily).add("subnetmask", xAddress.sSubnetMask);
     addDescription(xMsg, xConn, sConnectionType);
-    return Announcement{xRequest, xConn, kUp, xMsg, Caller()}.sendAll();
+    return Announcement{xRequest, xConn, xAddress, kUp, xMsg, Caller()}.sendAll();
 }
 
 int sl_sendConnDownNotification(xSlRequest& xRequest, const Connection& xConn, const ConnAddress& xAddress)
 {
     traceArguments(xConn, xAddress);
     const Value sConnectionType = connectionTypeOf(xConn);
-    if (!isLoopback(xConn))
+    if (!isLoopback(xConn) && xAddress.isIpv4())
         clearIpAddr(xConn.sIfname);
 
     Notification xMsg;
@@ -180,7 +181,7 @@ int sl_sendConnDownNotification(xSlRequest& xRequest, const Connection& xConn, c
     xMsg.add("family", xAddress.sFamily)
         .add("ipaddr", xAddress.sIpAddr)
         .add("subnetmask", xAddress.sSubnetMask);
-    if (Announcement{xRequest, xConn, kDown, xMsg, Caller()}.sendAll() != 0)
+    if (Announcement{xRequest, xConn, xAddress, kDown, xMsg, Caller()}.sendAll() != 0)
         return -1;
 
     if (!isLoopback(xConn))

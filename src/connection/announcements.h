@@ -2,7 +2,7 @@
 // The senders answer -1 when there was no memory for the payload, and their callers go on regardless.
 #pragma once
 
-#include "common/text.h"
+#include "common/lists.h"
 
 // A connection as the notifications describe it. The texts are the caller's.
 struct Connection {
@@ -16,12 +16,16 @@ struct Connection {
     bool bDefaultConn = false;
     // Only told for a bridged connection.
     int nVLANId = -1;
+    // The groups of a registration, which are not stored yet.
+    Objects xNwHwList = {};
 };
 
 struct ConnAddress {
     Str sIpAddr = {};
     Str sSubnetMask = {};
     Str sFamily = "IPv4";
+
+    bool isIpv4() const { return sFamily == "IPv4"; }
 };
 
 // These also drive the LED, the packet acceleration and the DNS relay, which adds to the request's reply.

@@ -35,6 +35,7 @@ struct StaticPpp {
 };
 
 // Everything but the interface name and the metric. -1 when no list could be made.
-int readPppoe(Objects xList, Object xInterface, Objects xChanges, IfaceCfg& xCfg, StaticPpp& xStatic);
+int readPppoe(Objects xList, Object xInterface, Objects xChanges, Objects xNwHwList, IfaceCfg& xCfg,
+              StaticPpp& xStatic);
 // Also -1 when the circuit's values are missing or not valid; the rest is read all the same.
-int readPppoa(Object xInterface, Object xAtmLink, IfaceCfg& xCfg);
+int readPppoa(Object xInterface, Object xAtmLink, Objects xNwHwList, IfaceCfg& xCfg);

@@ -42,15 +42,28 @@ int takeAtmAddress(Str sDestinationAddress, IfaceCfg::Pppoa& xPppoa, Caller xCal
     return 0;
 }
 
-std::optional<int> sl_getCurMTU()
+Value firstLivePort(Objects xNwHwList)
 {
-    const DbList xGroups =
-        search(kLanSide.psGroupTable, {dm::LanGroup::Enable, "true"}, {dm::LanGroup::LinkEnable, "true"});
-    if (xGroups && xGroups.status() != 0)
-        SL_LOG(ERROR, "Get Value from DB Failed for Device.X_KORVEN_COM_NwHardware.LANGroup.");
-    if (xGroups.status() != 0)
-        return std::nullopt;
-    const Value sIfname = xGroups.value(dm::LanGroup::InterfaceName);
+    for (Object xGroup : kLanSide.groups(xNwHwList)) {
+        if (xGroup[dm::LanGroup::Enable] == "true" && xGroup[dm::LanGroup::LinkEnable] == "true")
+            return xGroup[dm::LanGroup::InterfaceName];
+    }
+    return {};
+}
+
+std::optional<int> sl_getCurMTU(Objects xNwHwList)
+{
+    DbList xStored;
+    if (!xNwHwList) {
+        xStored =
+            search(kLanSide.psGroupTable, {dm::LanGroup::Enable, "true"}, {dm::LanGroup::LinkEnable, "true"});
+        if (xStored && xStored.status() != 0)
+            SL_LOG(ERROR, "Get Value from DB Failed for Device.X_KORVEN_COM_NwHardware.LANGroup.");
+        if (xStored.status() != 0)
+            return std::nullopt;
+    }
+
+    const Value sIfname = xNwHwList ? firstLivePort(xNwHwList) : xStored.value(dm::LanGroup::InterfaceName);
     SL_LOG(DEBUG, "LAN Interface Name:|%s|", sIfname.c_str());
 
     const Path sFile = mtuFileOf(sIfname);
@@ -139,10 +152,15 @@ void sl_getConfigIPv6Static(Object xIpv6Address, IfaceCfg& xCfg)
     const Param xParam = xIpv6Address.find(dm::Ipv6Address::IPAddress);
     if (!xParam)
         return;
-    if (const auto xAddress = sl_validateIPv6Addr(xParam.value()))
-        xCfg.xStatic.sIp6addr = xAddress->withDefaultLength();
-    else
+    const auto xAddress = sl_validateIPv6Addr(xParam.value());
+    if (!xAddress) {
         xParam.setValue("");
+        return;
+    }
+    xCfg.xStatic.sIp6addr = xAddress->withDefaultLength();
+    // Start-up writes a stored length as it is.
+    if (xAddress->nPrefixLen != 0)
+        xParam.setValue(xCfg.xStatic.sIp6addr);
 }
 
 void sl_getConfigDhcp(Object /*xIpv4Address*/, IfaceCfg& /*xCfg*/)
@@ -205,9 +223,9 @@ int sl_getConfigGwIp(Object xForwarding, IfaceCfg& xCfg)
     return 0;
 }
 
-int sl_getConfigMTU(Object xPppInterface, IfaceCfg& xCfg)
+int sl_getConfigMTU(Object xPppInterface, Objects xNwHwList, IfaceCfg& xCfg)
 {
-    const auto nBase = sl_getCurMTU();
+    const auto nBase = sl_getCurMTU(xNwHwList);
     if (!nBase) {
         SL_LOG(ERROR, "Unbale to get base interface MTU");
         return -1;

@@ -53,7 +53,7 @@ int sl_getConfigStatic(Object xIpv4Address, IfaceCfg& xCfg);
 int sl_getConfigStaticDns(Objects xList, IfaceCfg& xCfg);
 int sl_getConfigATM(Object xAtmLink, IfaceCfg& xCfg);
 
-// An address that is not valid is cleared in the object itself.
+// Always with the length 64. In the object itself another length is replaced, and an invalid address cleared.
 void sl_getConfigIPv6Static(Object xIpv6Address, IfaceCfg& xCfg);
 void sl_getConfigDhcp(Object xIpv4Address, IfaceCfg& xCfg);
 void sl_getConfigPPPoE(Object xPppInterface, IfaceCfg& xCfg);
@@ -67,7 +67,7 @@ int sl_getGatewayIp(Str sMappingObjName, IfaceCfg& xCfg);
 int sl_getConfigGwIp(Object xForwarding, IfaceCfg& xCfg);
 
 // The interface's MaxMRUSize, kept within what the LAN's MTU leaves for PPP.
-int sl_getConfigMTU(Object xPppInterface, IfaceCfg& xCfg);
+int sl_getConfigMTU(Object xPppInterface, Objects xNwHwList, IfaceCfg& xCfg);
 
 // An ATM circuit's DestinationAddress, "VPI/VCI".
 struct AtmAddress {

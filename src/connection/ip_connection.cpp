@@ -74,16 +74,23 @@ int IpBringUp::run()
     // A LAN VLAN is nothing but its device. A WAN on a VLAN needs its own section too.
     const bool bNamedAfterVlan = m_xConn.sIfname.contains(".");
     if (bNamedAfterVlan && !m_xConn.bWAN)
-        return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {});
+        return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {.xNwHwList = m_xConn.xNwHwList});
     if (bNamedAfterVlan && m_xL1.bVLAN)
-        sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {.bSkipZRT = true});
+        sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId,
+                               {.bSkipZRT = true, .xNwHwList = m_xConn.xNwHwList});
 
     Value sIface;
     if (createDevice(sIface) != 0 || writeAddress(sIface) != 0 || writeIpv6() != 0)
         return -1;
     if (m_xL1.bL1LinkEnabled) {
-        const Connection xAnnounced = {m_xConn.sUCISection,     m_sIfaceNew,  m_sObjName, m_sAddrType,
-                                       m_xL1.sL1MappingObjName, m_xConn.bWAN, true};
+        const Connection xAnnounced = {.sUCISection = m_xConn.sUCISection,
+                                       .sIfname = m_sIfaceNew,
+                                       .sMappingObjName = m_sObjName,
+                                       .sAddrType = m_sAddrType,
+                                       .sL1Object = m_xL1.sL1MappingObjName,
+                                       .bWAN = m_xConn.bWAN,
+                                       .bDefaultConn = true,
+                                       .xNwHwList = m_xConn.xNwHwList};
         if (announceIpv6Side(xAnnounced) != 0)
             return -1;
     }
@@ -134,7 +141,7 @@ int IpBringUp::writeAddress(Str sIface)
         const bool bDefault = samePath(m_xConn.sDefGatewayObj, m_sObjName);
         m_xCfg.sMetric =
             decimal(bDefault ? kDefaultWanMetric
-                             : sl_getWANMetric(xAddress[dm::Ipv4Address::X_KORVEN_COM_Description]));
+                             : standbyMetric(xAddress[dm::Ipv4Address::X_KORVEN_COM_Description]));
     }
 
     if (m_sAddrType == kAddrTypeStatic)
@@ -187,7 +194,10 @@ int IpBringUp::writeIpv6() const
         return -1;
     const Value sAddress = xInterface.value(dm::Ipv6Address::IPAddress);
     SL_LOG(DEBUG, "IPV6:: IP Address:%s\n", sAddress.c_str());
-    commitIp6addr(sAddress);
+    // netifd takes an address without a length for /128. The add that stored it gave it the usual one.
+    const Ipv6Address xAddress = sl_splitIPv6Addr(sAddress);
+    const bool bBare = m_xConn.bWAN && !sAddress.empty() && xAddress.nPrefixLen == 0;
+    commitIp6addr(bBare ? xAddress.withDefaultLength() : sAddress);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+constexpr const char* kPppdOptions = "/etc/ppp/options";
 
 // The device maker's pages keep these settings on the first PPP interface, for all of them.
 int readOnDemand(Objects xChanges, IfaceCfg& xCfg)
@@ -53,37 +54,43 @@ int readStaticPpp(IfaceCfg& xCfg, StaticPpp& xStatic)
 }
 
 // org_options is the options file without our line. It exists for as long as the address is static.
+// The line is added only to a file that is known to be without one, and to have its copy.
 void updatePppdOptions(const StaticPpp& xStatic)
 {
     const bool bSaved = os::exists("/etc/ppp/org_options");
-    if (bSaved)
-        os::runShell("cp /etc/ppp/org_options /etc/ppp/options");
-    else if (xStatic.bStatic)
-        os::runShell("cp /etc/ppp/options /etc/ppp/org_options");
+    if (bSaved && !os::runShell("cp /etc/ppp/org_options /etc/ppp/options"))
+        return;
+    if (!xStatic.bStatic) {
+        if (bSaved)
+            os::runShell("rm -rf /etc/ppp/org_options");
+        return;
+    }
 
-    if (xStatic.bStatic)
-        OutputFile("/etc/ppp/options", O_APPEND)
-            .writeLine(xStatic.sAddress.empty() ? "" : Value::format("%s:", xStatic.sAddress.c_str()));
-    else if (bSaved)
-        os::runShell("rm -rf /etc/ppp/org_options");
+    // Opening it makes a missing file, so that there is one to copy.
+    const OutputFile xOptions(kPppdOptions, O_APPEND);
+    if (!bSaved && !os::runShell("cp /etc/ppp/options /etc/ppp/org_options"))
+        return;
+    if (endsInsideLine(kPppdOptions))
+        xOptions.writeLine("");
+    xOptions.writeLine(xStatic.sAddress.empty() ? "" : Value::format("%s:", xStatic.sAddress.c_str()));
 }
 
-int writePppoe(Objects xList, Object xInterface, Str sUCISection, const ConnL1Info& xL1, IfaceCfg& xCfg)
+int writePppoe(Objects xList, Object xInterface, const StoredConnection& xConn, const ConnL1Info& xL1,
+               IfaceCfg& xCfg)
 {
     StaticPpp xStatic;
-    if (readPppoe(xList, xInterface, {}, xCfg, xStatic) != 0)
+    if (readPppoe(xList, xInterface, {}, xConn.xNwHwList, xCfg, xStatic) != 0)
         return -1;
     updatePppdOptions(xStatic);
-    return sl_setConfigPPPoE(sUCISection, xCfg, xL1.bL1LinkEnabled);
+    return sl_setConfigPPPoE(xConn.sUCISection, xCfg, xL1.bL1LinkEnabled);
 }
 
-int writePppoa(Object xInterface, Str sUCISection, const ConnL1Info& xL1, IfaceCfg& xCfg)
+int writePppoa(Object xInterface, const StoredConnection& xConn, const ConnL1Info& xL1, IfaceCfg& xCfg)
 {
     const DbList xLink = readSubtree(xL1.sL1MappingObjName);
-    if (!xLink)
+    if (readPppoa(xInterface, xLink.first(Oid::AtmLink), xConn.xNwHwList, xCfg) != 0)
         return -1;
-    readPppoa(xInterface, xLink.first(Oid::AtmLink), xCfg);
-    return sl_setConfigPPPoA(sUCISection, xCfg, xL1.bL1LinkEnabled);
+    return sl_setConfigPPPoA(xConn.sUCISection, xCfg, xL1.bL1LinkEnabled);
 }
 
 } // namespace
@@ -117,30 +124,36 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
         return -1;
     xCfg.sMetric = decimal(nMetric);
 
-    if ((bPppoa ? writePppoa(xInterface, xConn.sUCISection, xL1, xCfg)
-                : writePppoe(xList, xInterface, xConn.sUCISection, xL1, xCfg)) != 0)
+    if ((bPppoa ? writePppoa(xInterface, xConn, xL1, xCfg)
+                : writePppoe(xList, xInterface, xConn, xL1, xCfg)) != 0)
         return -1;
     if (!xL1.bL1LinkEnabled)
         return 0;
-    return announceIpv6Side({xConn.sUCISection, xConn.sIfname, sMappingObj,
-                             bPppoa ? "PPPoA" : sl_getPppProto(xList), xL1.sL1MappingObjName, xConn.bWAN,
-                             bDefault});
+    return announceIpv6Side({.sUCISection = xConn.sUCISection,
+                             .sIfname = xConn.sIfname,
+                             .sMappingObjName = sMappingObj,
+                             .sAddrType = bPppoa ? "PPPoA" : sl_getPppProto(xList),
+                             .sL1Object = xL1.sL1MappingObjName,
+                             .bWAN = xConn.bWAN,
+                             .bDefaultConn = bDefault,
+                             .xNwHwList = xConn.xNwHwList});
 }
 
-int readPppoe(Objects xList, Object xInterface, Objects xChanges, IfaceCfg& xCfg, StaticPpp& xStatic)
+int readPppoe(Objects xList, Object xInterface, Objects xChanges, Objects xNwHwList, IfaceCfg& xCfg,
+              StaticPpp& xStatic)
 {
     sl_getConfigPPPoE(xInterface, xCfg);
     getPppoeNames(xList.all(Oid::Pppoe).below(xInterface.name()), xCfg);
     if (readOnDemand(xChanges, xCfg) != 0)
         return -1;
-    sl_getConfigMTU(xInterface, xCfg);
+    sl_getConfigMTU(xInterface, xNwHwList, xCfg);
     return readStaticPpp(xCfg, xStatic);
 }
 
-int readPppoa(Object xInterface, Object xAtmLink, IfaceCfg& xCfg)
+int readPppoa(Object xInterface, Object xAtmLink, Objects xNwHwList, IfaceCfg& xCfg)
 {
     sl_getConfigPPPoA(xInterface, xCfg);
     const int nRet = sl_getConfigATM(xAtmLink, xCfg);
-    sl_getConfigMTU(xInterface, xCfg);
+    sl_getConfigMTU(xInterface, xNwHwList, xCfg);
     return xCfg.xPppoa.sVci.empty() ? -1 : nRet;
 }

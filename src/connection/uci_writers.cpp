@@ -74,6 +74,8 @@ int sl_setConfigStatic(Str uci_section, const IfaceCfg& xCfg, bool bL1LinkEnable
         xSection.set("netmask", xCfg.xStatic.sNetmask);
         xSection.set("gateway", xCfg.xStatic.sGateway, sizeof(Ipv4Text));
     }
+    // The section may be there already, and a list would only grow.
+    xSection.unset("dns");
     for (Str sServer : xCfg.xStatic.sDns)
         xSection.addAddress("dns", sServer);
     if (bL1LinkEnabled) {

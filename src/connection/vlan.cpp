@@ -110,7 +110,7 @@ int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange)
     if (xUci.failed())
         return -1;
 
-    sl_handleVLANAddRemEvent(sBaseIface, nVLANId, {}, xChange.bAdd);
+    sl_handleVLANAddRemEvent(sBaseIface, nVLANId, xChange.xNwHwList, xChange.bAdd);
     if (!xChange.bSkipZRT)
         sl_sendZRTNotification(vlanIfname(sBaseIface, nVLANId), sBaseIface, false,
                                xChange.bAdd ? OBJ_ADD : OBJ_DEL);

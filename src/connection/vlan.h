@@ -11,6 +11,7 @@ struct VlanChange {
     // A WAN's VLAN reaches the packet acceleration when its connection comes up.
     bool bSkipZRT = false;
     bool bWriteUCI = true;
+    Objects xNwHwList = {};
 };
 
 // Adds or deletes a VLAN's section, and announces that even when there was nothing to do.

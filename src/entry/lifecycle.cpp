@@ -1,7 +1,10 @@
 #include "entry/handlers.h"
 
+#include <initializer_list>
+
 #include "common/commands.h"
 #include "common/files.h"
+#include "common/hardware.h"
 #include "common/reply.h"
 #include "connection/start_up.h"
 #include "extensions/led.h"
@@ -41,6 +44,24 @@ bool sl_isMACVLANBased()
     return false;
 }
 
+// Nothing runs yet, whatever the host has kept from the last run. A group or a lease that is then reported
+// as it was must count as news.
+void forgetRunningState(Objects xReplyList)
+{
+    Reply xReply(xReplyList);
+    const NwHardware xHardware;
+    for (const Side* pxSide : {&kWanSide, &kLanSide}) {
+        for (Object xGroup : pxSide->groups(xHardware))
+            xReply.modify(xGroup.path()).set("LinkEnable", "false");
+    }
+
+    const DbList xClients = search("Device.DHCPv4.Client.", dm::Dhcpv4Client::Status);
+    for (Object xClient : xClients) {
+        if (xClient[dm::Dhcpv4Client::Status] != "Disabled")
+            xReply.modify(xClient.path()).set("Status", "Disabled");
+    }
+}
+
 } // namespace
 
 int sl_handleNetworkInit(xSlRequest& xRequest)
@@ -54,6 +75,8 @@ int sl_handleNetworkInit(xSlRequest& xRequest)
         SL_LOG(INFO, "Board doesn't support MACVLAN\n");
         Reply(xRequest.pxObjList).modify("Device.X_KORVEN_COM_NwHardware.").set("MACVLANEnable", "false");
     }
+
+    forgetRunningState(xRequest.pxObjList);
 
     // The other connections follow when the host registers their hardware.
     startLoopback(xRequest);

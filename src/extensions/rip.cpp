@@ -52,7 +52,8 @@ int tavik_RIP_getConfigInDB(RipCfg& xRipCfg)
     SL_LOG(DEBUG, "START_FUNCTION\n");
     const DbList xStored = readSubtree("Device.Routing.RIP.");
     takeSettings(xStored, xRipCfg);
-    return xStored ? 0 : -1;
+    // Without the stored settings a request to start would leave the authentication out.
+    return xStored.status() == 0 ? 0 : -1;
 }
 
 int takeRequest(Objects xList, RipCfg& xRipCfg, Caller xCaller = {})

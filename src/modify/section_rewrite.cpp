@@ -124,7 +124,7 @@ int SectionRewrite::readSettings()
     if (m_xEntry.bWAN)
         m_xCfg.sMetric =
             decimal(m_bDefaultWan ? kDefaultWanMetric
-                                  : sl_getWANMetric(xAddress[dm::Ipv4Address::X_KORVEN_COM_Description]));
+                                  : standbyMetric(xAddress[dm::Ipv4Address::X_KORVEN_COM_Description]));
     else if (m_xL1.bVLAN)
         m_xCfg.sEnableVlan = "1";
     return readProtocol(xChanged);
@@ -159,11 +159,13 @@ int SectionRewrite::readStatic(Objects xChanged)
         m_xCfg.xStatic.sGateway = sGateway;
     }
 
-    // An add and a start-up write the IPv6 address differently, so the section itself says what to keep.
-    if (!m_xChanges.first(Oid::Ipv6Address).find(dm::Ipv6Address::IPAddress))
+    // An address that is not changed keeps the length that it has in the section.
+    const Object xNewIpv6 = m_xChanges.all(Oid::Ipv6Address).below(m_sMappingObjName);
+    const bool bNewIpv6 = static_cast<bool>(xNewIpv6.find(dm::Ipv6Address::IPAddress));
+    if (!bNewIpv6)
         m_xCfg.xStatic.sIp6addr = UciSection(m_xEntry.sUCISection).get("ip6addr");
     if (m_xCfg.xStatic.sIp6addr.empty())
-        sl_getConfigIPv6Static(xChanged.first(Oid::Ipv6Address), m_xCfg);
+        sl_getConfigIPv6Static(bNewIpv6 ? xNewIpv6 : xChanged.first(Oid::Ipv6Address), m_xCfg);
     if (m_xEntry.sUCISection == kLanSection)
         m_xCfg.xStatic.sIp6addr.clear();
 
@@ -180,7 +182,7 @@ int SectionRewrite::readPpp(Objects xChanged)
         return -1;
     if (m_sAddrType == kAddrTypePppoe) {
         StaticPpp xStatic;
-        return readPppoe(xChanged, xPpp, m_xChanges, m_xCfg, xStatic);
+        return readPppoe(xChanged, xPpp, m_xChanges, {}, m_xCfg, xStatic);
     }
     if (m_sAddrType != kAddrTypePppoa) {
         SL_LOG(ERROR, "Unknown PPP Addressing type [%s]", m_sAddrType.c_str());
@@ -188,7 +190,7 @@ int SectionRewrite::readPpp(Objects xChanged)
     }
     const DbList xLink = readSubtree(m_xL1.sL1MappingObjName);
     sl_updateConfig(m_xChanges, xLink);
-    return readPppoa(xPpp, xLink.first(Oid::AtmLink), m_xCfg);
+    return readPppoa(xPpp, xLink.first(Oid::AtmLink), {}, m_xCfg);
 }
 
 int SectionRewrite::write()

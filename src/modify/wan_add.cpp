@@ -54,6 +54,7 @@ private:
 
     void answerNames(Reply& xReply) const;
     void answerAddresses(Reply& xReply) const;
+    void answerRoute(Reply& xReply) const;
     Value description() const;
 
     xSlRequest& m_xRequest;
@@ -214,12 +215,12 @@ int WanAdd::readPpp()
     if (isType(kAddrTypePppoe)) {
         sl_getConfigPPPoE(xPpp, m_xCfg);
         getPppoeNames(m_xObjects.first(Oid::Pppoe), m_xCfg);
-        sl_getConfigMTU(xPpp, m_xCfg);
+        sl_getConfigMTU(xPpp, m_xNwHwList, m_xCfg);
         return 0;
     }
     const Object xRequested = m_xObjects.first(Oid::AtmLink);
     const DbList xStored = xRequested ? DbList() : readSubtree(m_xL1.sL1MappingObjName);
-    return readPppoa(xPpp, xRequested ? xRequested : xStored.first(Oid::AtmLink), m_xCfg);
+    return readPppoa(xPpp, xRequested ? xRequested : xStored.first(Oid::AtmLink), m_xNwHwList, m_xCfg);
 }
 
 void WanAdd::readSwitches()
@@ -304,10 +305,7 @@ int WanAdd::answer()
     answerNames(xReply);
     answerAddresses(xReply);
 
-    if (isType(kAddrTypeStatic))
-        xReply.setOnEach(Oid::Ipv4Forwarding, "StaticRoute", "false");
-    else
-        addOwnRoute(xReply, m_xWan.sObjName).setBookkeeping("GatewayIPAddress");
+    answerRoute(xReply);
 
     SL_LOG(DEBUG, "bDefWANChange: %d bFirstDefWAN:%d", m_bDefWANChange, m_bDefWANChange && !m_xOldDefault);
     if (m_bDefWANChange)
@@ -360,6 +358,22 @@ void WanAdd::answerAddresses(Reply& xReply) const
         xReply.add(childPath(m_xWan.sObjName, "IPv6Address"))
             .setBookkeeping("IPAddress")
             .setBookkeeping("Status", "Disabled");
+    }
+}
+
+// Start-up finds a static connection's gateway only in an enabled entry that names the interface.
+void WanAdd::answerRoute(Reply& xReply) const
+{
+    if (!isType(kAddrTypeStatic)) {
+        addOwnRoute(xReply, m_xWan.sObjName).setBookkeeping("GatewayIPAddress");
+        return;
+    }
+    for (Object xEntry : m_xObjects.all(Oid::Ipv4Forwarding)) {
+        const ReplyObject xRoute = xReply.extend(xEntry).set("StaticRoute", "false");
+        if (xEntry[dm::Ipv4Forwarding::Enable].empty())
+            xRoute.set("Enable", "true");
+        if (xEntry[dm::Ipv4Forwarding::Interface].empty())
+            xRoute.set("Interface", m_xWan.sObjName);
     }
 }
 

@@ -80,6 +80,13 @@ int assignDefaultGateway(Objects xObjects, Caller xCaller = {})
     return xReply.result();
 }
 
+// An empty address takes the old one away.
+bool hasInvalidIpv6Address(Object xObj)
+{
+    const Str sAddress = xObj[dm::Ipv6Address::IPAddress];
+    return !sAddress.empty() && !sl_validateIPv6Addr(sAddress);
+}
+
 int readInterfaceOf(Object xObj, ParamId xInterface, Path& sMappingObjName, Caller xCaller)
 {
     const DbList xStored = readSubtree(xObj.name(), xCaller);
@@ -122,7 +129,7 @@ int sl_wanMod(xSlRequest& xRequest)
             return changeUlaPrefix(xObj);
         if (xObj.oid() == Oid::IpInterface && carriesDefaultGateway(xObjects))
             return assignDefaultGateway(xObjects);
-        if (findConnectionOf(xObj, sMappingObjName) != 0)
+        if (hasInvalidIpv6Address(xObj) || findConnectionOf(xObj, sMappingObjName) != 0)
             return -1;
     }
     SL_LOG(DEBUG, "Mapping Object Name:%s", sMappingObjName.c_str());

@@ -37,6 +37,8 @@ void takeSwitches(Object xObj, DnsRelayConfig& xConfig)
                  xParam.is(dm::DnsRelay::ForwardNumberOfEntries))
             xConfig.nCount = toInt(xParam.value());
     }
+    if (xObj.oid() == Oid::DnsRelay)
+        xConfig.bRelayEnable = xConfig.bEnable;
 }
 
 void takeEntry(Object xObj, const DnsEntryIds& xIds, DnsRelayFwdingConfig& xEntry)
@@ -70,6 +72,18 @@ int writeStoredConfig(Caller xCaller = {})
             SL_LOG_FOR(xCaller, ERROR, "DNS RELAY : Writing dns relay configuration file failed\n");
     }
     return nRet;
+}
+
+// Whether any parameter's name and value begin like this.
+bool hasSetting(Objects xList, Str sNamePrefix, Str sValuePrefix)
+{
+    for (Object xObj : xList) {
+        for (Param xParam : xObj.params()) {
+            if (xParam.name().startsWith(sNamePrefix) && xParam.value().startsWith(sValuePrefix))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -156,8 +170,7 @@ int lan_dnsPppOnDemand()
     const DbList xNetwork = readSubtree("Device.X_TAVIK_CurrentNetwork");
     if (!xNetwork)
         return -1;
-    if (!findByName(xNetwork, "WanIpType").value().startsWith("pppoe") ||
-        !findByName(xNetwork, "PppTrigger").value().startsWith("ondemand")) {
+    if (!hasSetting(xNetwork, "WanIpType", "pppoe") || !hasSetting(xNetwork, "PppTrigger", "ondemand")) {
         os::runShell("killall tavik_ppp_ondemand.sh > /dev/null 2>&1 &");
         return -1;
     }

@@ -27,9 +27,12 @@ struct DnsRelayConfig {
     bool bEnable = false;
     DnsStatus eStatus = DNS_DISABLED;
     int nCount = 0;
+    // The relay's own switch, whatever the client says.
+    bool bRelayEnable = false;
     RecordList<DnsRelayFwdingConfig> xEntries{kDnsMemoryOwner};
     Value sLanAddress;
 
+    bool followsLan() const { return bRelayEnable || bEnable; }
     bool isActive() const { return bEnable && eStatus == DNS_ENABLED; }
 };
 

@@ -26,7 +26,8 @@ int readConfig(DnsRelayConfig& xConfig, Caller xCaller = {})
         SL_LOG_FOR(xCaller, ERROR, " DNS RELAY : TOLVD_GETVALUE_FROM_DB failed in Notify\n");
         return -1;
     }
-    return takeDnsConfig(xList, xConfig, xCaller);
+    // Entries that found no memory must not keep the relay file or the forwarding switch from being written.
+    return takeDnsConfig(xList, xConfig, xCaller) == -1 ? -1 : 0;
 }
 
 int listenOn(Str sLanAddress, const char* psEvent)
@@ -150,9 +151,9 @@ int follow(const xSlRequest* pxSldata, const DnsRelayConfig& xConfig, const xNot
     const Params xPayload = xMsg.pxParamList;
     switch (xMsg.unNotifyId) {
     case NOTIFY_DEFAULT_LAN_UP:
-        return xConfig.bEnable ? listenOn(xPayload["ipaddr"], "LAN_UP") : 0;
+        return xConfig.followsLan() ? listenOn(xPayload["ipaddr"], "LAN_UP") : 0;
     case NOTIFY_DEFAULT_LAN_MODIFY:
-        return xConfig.bEnable ? followLanModify(xPayload) : 0;
+        return xConfig.followsLan() ? followLanModify(xPayload) : 0;
     case NOTIFY_WAN_UP:
     case NOTIFY_WAN_DOWN:
     case NOTIFY_WAN_DEL:

@@ -108,7 +108,7 @@ int DnsModification::checkEntry(Object xObj, const DnsEntryIds& xIds)
     if (!xChange.bDisabling && !(bAdd && xObj.params().empty())) {
         Str sCounted = xChange.sDNSServer;
         if (pxStored != nullptr)
-            sCounted = bDelete || xChange.bEnabling ? pxStored->sDNSServer.c_str() : "";
+            sCounted = !bDelete && xChange.bEnabling ? pxStored->sDNSServer.c_str() : "";
         if (const int nRet = countServer(xChange, sCounted); nRet != 0)
             return nRet;
 

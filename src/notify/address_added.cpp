@@ -128,12 +128,8 @@ int recordIpv4(const AddressEvent& xEvent, Params xParams, Reply& xReply)
     }
     recordLease(xEvent, xParams, xObjects);
 
-    if (xEvent.sAddrType.startsWith("X_KORVEN_COM_PPPo")) {
-        ReplyObject xPpp;
-        if (const int nRet = sl_getPPPObject(xEvent.sConnIfname, OBJ_MODIFY, xReply, xPpp); nRet != 0)
-            return nRet;
-        recordPppSession(xEvent.sConnIfname, xPpp);
-    }
+    if (xEvent.isPpp())
+        recordPppSession(xEvent.sConnIfname, xObjects.xPpp);
     return 0;
 }
 

@@ -61,6 +61,8 @@ int Ipv4Objects::collect(const AddressEvent& xEvent, Reply& xReply, Caller xCall
 
     if (const int nRet = sl_getRouterObject(xEvent.sMappingObjName, OBJ_MODIFY, xReply, xRoute); nRet != 0)
         return nRet;
+    if (xEvent.isPpp())
+        return sl_getPPPObject(xEvent.sConnIfname, OBJ_MODIFY, xReply, xPpp);
     return xEvent.isType(kAddrTypeDhcp)
                ? sl_getDhcp4ClientObject(xEvent.sMappingObjName, OBJ_MODIFY, xReply, xDhcpClient)
                : 0;

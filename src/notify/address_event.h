@@ -28,6 +28,7 @@ struct AddressEvent {
 
     bool isIpv4() const { return sFamily == "IPv4"; }
     bool isType(Str sType) const { return sAddrType == sType; }
+    bool isPpp() const { return sAddrType.startsWith("X_KORVEN_COM_PPPo"); }
     Connection describe(bool bWAN, bool bDefaultConn) const;
 };
 
@@ -37,6 +38,7 @@ struct Ipv4Objects {
     ReplyObject xAddress;
     ReplyObject xRoute;
     ReplyObject xDhcpClient;
+    ReplyObject xPpp;
 
     int collect(const AddressEvent& xEvent, Reply& xReply, Caller xCaller = {});
 };

@@ -35,6 +35,7 @@ int recordIpv4Loss(const AddressEvent& xEvent, const ReplyObject& xInterface, Re
     }
     xObjects.xRoute.set("Status", "Disabled");
     xObjects.xDhcpClient.set("Status", "Disabled");
+    xObjects.xPpp.set("Status", "Down").set("ConnectionStatus", "Disconnected");
     return 0;
 }
 

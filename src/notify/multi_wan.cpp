@@ -129,27 +129,20 @@ Wan chooseFailOverDefault(const Members& xMembers, Str sPolicy, const Connection
                                                                                                    : Wan();
 }
 
-Value withoutTag(Str sDescription)
-{
-    const Value sBase(sDescription, sDescription.lengthBefore("["));
-    return {sBase, sBase.size() - (Str(sBase).endsWith(' ') ? 1 : 0)};
-}
-
 Value describeMembership(const MWANGrpInfo& xMember, Str sDescription, Caller xCaller = {})
 {
     if (xMember.nOper == OBJ_DEL) {
         if (sDescription.empty())
             SL_LOG_FOR(xCaller, ERROR, "Invalid Description field for Multiwan member:%s [%s]",
                        xMember.sConnName.c_str(), sDescription.c_str());
-        const Value sPlain = withoutTag(sDescription);
+        const Value sPlain = withoutMultiWanTag(sDescription);
         SL_LOG_FOR(xCaller, DEBUG, "Modified Description for MWAN Del:|%s|", sPlain.c_str());
         return sPlain;
     }
     // The tag is how the member's metric is found again, so it is the text before it that gives way.
     const Value sTag =
         Value::format(" [MWAN%s:member%s]", xMember.sMwanId.c_str(), xMember.sMemberId.c_str());
-    Value sTagged(hasMultiWanTag(sDescription) ? withoutTag(sDescription) : Value(sDescription),
-                  Value::kMaxLength - sTag.size());
+    Value sTagged(withoutMultiWanTag(sDescription), Value::kMaxLength - sTag.size());
     sTagged.append(sTag);
     SL_LOG_FOR(xCaller, DEBUG, "Modified Description for MWAN Add:|%s|", sTagged.c_str());
     return sTagged;
@@ -170,19 +163,17 @@ int sl_handleSingleMWANInfo(Objects xReplyList, const MWANGrpInfo& xMember, cons
         xStored.xIp.all(Oid::Ipv4Address).at(sIpv4ObjName)[dm::Ipv4Address::X_KORVEN_COM_Description];
     SL_LOG(DEBUG, "Description for %s connection:%s", xMember.sConnName.c_str(), sDescription.c_str());
 
-    Text<10> sMetric = decimal(kPlainWanMetric);
-    if (xMember.sConnName == sDefWANUCI)
-        sMetric = decimal(kDefaultWanMetric);
-    else if (xMember.nOper == OBJ_ADD)
-        sMetric = Path::format("%s%s", xMember.sMwanId.c_str(), xMember.sMemberId.c_str());
+    const Value sNewDescription = describeMembership(xMember, sDescription);
+    SL_LOG(DEBUG, "Modified Description:|%s|", sNewDescription.c_str());
+
+    const bool bDefault = xMember.sConnName == sDefWANUCI;
+    const auto sMetric = decimal(bDefault ? kDefaultWanMetric : standbyMetric(sNewDescription));
     SL_LOG(DEBUG, "Setting metric %s to connection %s", sMetric.c_str(), xMember.sConnName.c_str());
     const UciSection xSection(xMember.sConnName);
     xSection.setMetric(sMetric);
     xSection.commit();
     sl_reloadNetwork();
 
-    const Value sNewDescription = describeMembership(xMember, sDescription);
-    SL_LOG(DEBUG, "Modified Description:|%s|", sNewDescription.c_str());
     Reply xReply(xReplyList);
     xReply.modify(sIpv4ObjName).set("X_KORVEN_COM_Description", sNewDescription);
     return xReply.result();

@@ -249,13 +249,13 @@ TEST_P(LookupTest, CollectorsAppendTheObjectsOfAConnection)
     EXPECT_EQ(collect(sl_getBridgePortObject, "eth0_2", OBJ_DEL), "0 Device.Bridging.Bridge.2.Port.2.");
     EXPECT_EQ(collect(sl_getBridgePortObject, "eth0_2", OBJ_MODIFY), "-1");
 
-    const sim::Outcome xAnyRoute = gw.invoke([](xSlRequest& xRequest) {
+    const sim::Outcome xOwnRoute = gw.invoke([](xSlRequest& xRequest) {
         Reply xReply(xRequest.pxObjList);
         return sl_populateRouterObject("Device.IP.Interface.20", xReply) +
                sl_populateRouterObject("Device.IP.Interface.10", xReply);
     });
-    EXPECT_EQ(xAnyRoute.nResult, 0);
-    EXPECT_THAT(xAnyRoute.aReply, ElementsAre(testing::Field(&sim::Record::sPath, sRoutes + "4.")));
+    EXPECT_EQ(xOwnRoute.nResult, 0);
+    EXPECT_THAT(xOwnRoute.aReply, ElementsAre(testing::Field(&sim::Record::sPath, sRoutes + "7.")));
 }
 
 TEST_P(LookupTest, CollectorsThatFindNothingAppendNothingAndSucceed)
@@ -312,6 +312,7 @@ TEST_P(LookupTest, TheMetricJoinsTheGroupAndMemberNumbers)
         {"ETH WAN, Proto: DHCP", 999},
         {"ETH WAN, Proto: DHCP [MWAN1:member2]", 12},
         {"x [MWAN2:member10]", 210},
+        {"Office [a:b] [MWAN1:member3]", 13},
         {"x [MWAN:m]", 0},
         {"x [MWAN99999999:member99999999]", INT_MAX},
         {"MWAN1:member2]", -1},

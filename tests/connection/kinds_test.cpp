@@ -42,7 +42,7 @@ const std::string kAddress = R"(
 const std::string kStatic =
     "proto=static ipaddr=203.0.113.5 netmask=255.255.255.248 gateway=203.0.113.1 force_link=0 metric=0 ";
 const std::string kDhcp = "proto=dhcp metric=0 ";
-const std::string kLogin = "username=alice password='correct horse' metric=0 ";
+const std::string kLogin = "username=alice password='correct horse' metric=0 mtu=1492 ";
 
 const Section kEthPort = {"iface_eth1", "ifname=eth1", "eth1"};
 const Section kPtmPort = {"iface_ptm0", "ifname=ptm0", "ptm0"};
@@ -242,12 +242,8 @@ TEST_P(StoredKindTest, GoesAndComesWithItsLink)
     expectSections({});
     EXPECT_EQ(value("Device.IP.Interface.2.Status"), "Down");
 
-    // The LAN groups, which bound a PPP link's MTU, are in the database only since the registration's reply.
-    std::vector<Section> aSections = row().aSections;
-    if (row().xWan.sName.starts_with("ppp"))
-        aSections.back().sOptions += " mtu=1492";
     EXPECT_EQ(setLink("true").nResult, 0);
-    expectSections(aSections);
+    expectSections(row().aSections);
 }
 
 } // namespace

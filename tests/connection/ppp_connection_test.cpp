@@ -87,6 +87,22 @@ TEST_P(PppStartTest, AStaticAddressIsOneLineOfThePppdOptionsWhileItLasts)
     EXPECT_FALSE(gw.files().exists("/etc/ppp/org_options"));
 }
 
+TEST_P(PppStartTest, TheAddressLineNeedsNoFileAndNoLineEndBeforeIt)
+{
+    for (const std::string sBase : {"", "maxfail 0"}) {
+        SCOPED_TRACE(sBase);
+        gw.files().remove("/etc/ppp/options");
+        if (!sBase.empty())
+            gw.files().write("/etc/ppp/options", sBase);
+
+        startOnNetwork("Ipv4Mode=static PppStaticAddress=203.0.113.9");
+        startOnNetwork("PppStaticAddress=203.0.113.10");
+        EXPECT_EQ(pppdOptions(), sBase + (sBase.empty() ? "" : "\n") + "203.0.113.10:\n");
+        startOnNetwork("Ipv4Mode=dynamic");
+        EXPECT_EQ(pppdOptions(), sBase);
+    }
+}
+
 TEST_P(PppStartTest, NothingButAnAddressReachesThePppdOptions)
 {
     for (const std::string sAddress :

@@ -70,7 +70,7 @@ TEST_P(ConnectionStartTest, ALanVlanIsOnlyItsDevice)
         store Device.Ethernet.Link.10 Enable=true LowerLayers=Device.Ethernet.Interface.2.
         store Device.X_KORVEN_COM_NwHardware.LANConnection.3 ConnectionName=eth0_2.30 UciSection=tagged
     )");
-    const sim::Outcome xStart = gw.notify(NOTIFY_IFACE_REGISTRATION, sim::standardHardware());
+    const sim::Outcome xStart = run("restart\nboot");
 
     EXPECT_EQ(gw.uci("eth0_230"), steered("ifname=eth0_2.30 enable_vlan=1"));
     EXPECT_EQ(gw.uciType("tagged"), "");
@@ -148,8 +148,9 @@ TEST_P(ConnectionStartTest, AnnouncesOnlyTheIpv6SideOfAConnection)
     const sim::Outcome xStart = boot();
 
     ASSERT_THAT(xStart.sentIds(), ElementsAre(120, 120));
-    EXPECT_EQ(xStart.aSent[0].aPayload, sim::fields("connname=wan2 conn_ifname=eth1 default_wan=1 conntype= "
-                                                    "mappingobj=Device.IP.Interface.2. addrtype=DHCP"));
+    EXPECT_EQ(xStart.aSent[0].aPayload,
+              sim::fields("connname=wan2 conn_ifname=eth1 default_wan=1 conntype=ETH "
+                          "mappingobj=Device.IP.Interface.2. addrtype=DHCP"));
     EXPECT_THAT(
         replug().aSent.back().aPayload,
         ElementsAreArray(sim::fields("connname=wan10 conn_ifname=pppoe-wan10 default_wan=0 conntype=ETH "
@@ -166,6 +167,25 @@ TEST_P(ConnectionStartTest, AStaticWanGetsItsOwnFirstFourDnsServers)
     boot();
 
     EXPECT_THAT(gw.uci("wan2").all("dns"), ElementsAre(sLong, "9.9.9.9", "2001:db8::53", "1.1.1.1"));
+}
+
+TEST_P(ConnectionStartTest, TheLanKeepsOneListOfServersHoweverOftenItIsRegistered)
+{
+    storeDnsServer("192.0.2.53", "Device.IP.Interface.1.");
+    boot();
+    gw.notify(NOTIFY_IFACE_REGISTRATION, sim::standardHardware());
+    EXPECT_THAT(gw.uci("lan").all("dns"), ElementsAre("192.0.2.53"));
+}
+
+TEST_P(ConnectionStartTest, APppoaConnectionIsNotWrittenWithoutItsCircuit)
+{
+    storeWan(
+        db(),
+        {.sName = "pppoa-wan2", .sAddrType = "X_KORVEN_COM_PPPoA", .sBase = "", .sL1 = "Device.ATM.Link.1."});
+    run("store Device.ATM.Link.1 Enable=true LinkType=PPPoA DestinationAddress=8/0 Encapsulation=LLC");
+    boot();
+    EXPECT_EQ(gw.uciType("wan2"), "");
+    EXPECT_TRUE(gw.logged("Not able to bring up wan2 [pppoa-wan2]"));
 }
 
 TEST_P(ConnectionStartTest, ABadDnsServerEndsTheListAndNeverReachesTheShell)

@@ -188,6 +188,18 @@ TEST_P(RipTest, TouchesNothingWhenItRefuses)
     EXPECT_EQ(gw.init().nResult, -1) << "without a default gateway";
 }
 
+TEST_P(RipTest, TouchesNothingWhenItsSettingsCannotBeRead)
+{
+    set(kEverything);
+    const std::string sBefore = gw.files().read(kRipd);
+
+    gw.platform().xReads.failAt(1);
+    const sim::Outcome xChange = set("Enable=true");
+    EXPECT_EQ(xChange.nResult, -1);
+    EXPECT_THAT(xChange.asCommands, IsEmpty());
+    EXPECT_EQ(gw.files().read(kRipd), sBefore);
+}
+
 TEST_P(RipTest, LeavesTheDaemonsAloneWhenAnyFileCannotBeWritten)
 {
     boot();

@@ -124,10 +124,7 @@ TEST_P(WanKindTest, ComesBackAfterARestart)
     gw.restart();
     boot();
 
-    // The MTU comes from a stored LAN group, and during the first registration there is none yet.
-    sim::Fields aOptions = options();
-    std::erase_if(aOptions, [](const sim::Field& xOption) { return xOption.sName == "mtu"; });
-    EXPECT_EQ(gw.uci(row().sSection), aOptions);
+    EXPECT_EQ(gw.uci(row().sSection), options());
     EXPECT_EQ(gw.uci("lan")["ifname"], sMembers);
 }
 
@@ -332,6 +329,23 @@ TEST_P(WanAddTest, AStaticConnectionAnnouncesItsPrefix)
     EXPECT_EQ(gw.uci("wan8")["ip6addr"], "2001:db8::2/64");
     EXPECT_EQ(value("Device.Routing.Router.1.IPv6Forwarding.1.NextHop"), "");
     EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.w.StaticRoute"), "false");
+}
+
+TEST_P(WanAddTest, AStaticConnectionKeepsItsGatewayAndPrefixLengthOverARestart)
+{
+    const Wan xWan = {"Static", kPtm, "", kDefault};
+    for (const std::string sAddress : {"2001:db8::2", "2001:db8::2/48"}) {
+        SCOPED_TRACE(sAddress);
+        run(replaced(xWan.add(), "Enable=true Interface=Device.IP.Interface.w Gateway", "Gateway") +
+            "add Device.IP.Interface.w.IPv6Address IPAddress=" + sAddress);
+        const std::string sSection = value("Device.X_KORVEN_COM_NwHardware.WANConnection.2.UciSection");
+        db().store("Device.X_TAVIK_CurrentNetwork",
+                   {{"WanIpInterface", db().at("Device.IP.Interface.w").path()}});
+
+        run("restart\nboot");
+        EXPECT_THAT(gw.uci(sSection), HasFields("gateway=198.51.100.1 ip6addr=2001:db8::2/64"));
+        run(xWan.remove());
+    }
 }
 
 TEST_P(WanAddTest, ABridgedConnectionJoinsItsBridge)

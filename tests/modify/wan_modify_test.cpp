@@ -51,7 +51,7 @@ TEST_P(WanModifyTest, AMultiWanMemberGetsItsOwnMetricBackAndKeepsIt)
     EXPECT_THAT(
         replyLines(xChange),
         ElementsAre(
-            "set Device.DHCPv4.Client.1 Enable=true",
+            "set Device.DHCPv4.Client.1 Enable=true", "set Device.DHCPv4.Client.1 Status=Disabled",
             "set Device.X_KORVEN_COM_NwHardware.WANConnection.1 ConnectionName=eth1 UciSection=wan2 BaseInterfaceName=eth1"));
     EXPECT_EQ(metrics(), "12 0");
 }
@@ -98,6 +98,27 @@ TEST_P(WanModifyTest, AStaticConnectionKeepsWhatWasNotChanged)
         gw,
         "web\nset Device.IP.Interface.w.IPv4Address.1 Enable=true\nset Device.Routing.Router.1.IPv4Forwarding.w GatewayIPAddress=x",
         -1);
+}
+
+TEST_P(WanModifyTest, ANewIpv6AddressMustBeValidOrEmpty)
+{
+    const std::string sChange = "web\nset Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3\n"
+                                "set Device.IP.Interface.w.IPv6Address.1 IPAddress=";
+    run(Wan{"Static", kPtm}.add() + "add Device.IP.Interface.w.IPv6Address IPAddress=2001:db8::2");
+
+    expectNoEffect(gw, sChange + "garbage", -1);
+    run(sChange + "2001:db8::3");
+    EXPECT_EQ(gw.uci("wan8")["ip6addr"], "2001:db8::3/64");
+    run(sChange);
+    EXPECT_FALSE(gw.uci("wan8").has("ip6addr"));
+}
+
+TEST_P(WanModifyTest, AUsersRouteIsNotTheConnectionsGateway)
+{
+    run("store Device.Routing.Router.1.IPv4Forwarding.8 StaticRoute=true GatewayIPAddress=198.51.100.77 Interface=" +
+        kInterface + '\n' + Wan{"Static", kPtm}.add());
+    run("web set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3");
+    EXPECT_THAT(gw.uci("wan8"), HasFields("ipaddr=198.51.100.3 gateway=198.51.100.1"));
 }
 
 TEST_P(WanModifyTest, APppoeConnectionKeepsWhatWasNotChanged)

@@ -1,5 +1,7 @@
 #include "network_dns/dns_relay.h"
 
+#include "common/reply.h"
+#include "network_dns/relay_config.h"
 #include "platform/notifications.h"
 #include "support/gateway_test.h"
 
@@ -82,6 +84,30 @@ TEST_P(DnsRelayTest, ListensOnTheLansIpv4AddressAlone)
     EXPECT_EQ(listenLine(), "listen-address=10.0.0.1");
 }
 
+TEST_P(DnsRelayTest, FollowsTheLanWithoutTheClient)
+{
+    run("store Device.DNS.Client Enable=0\nboot");
+    run("web set Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
+    EXPECT_EQ(listenLine(), "listen-address=10.0.0.1");
+    run("notify 69 conn_ifname=br-lan connname=lan ipaddr=192.168.7.1 prefix=24");
+    EXPECT_EQ(listenLine(), "listen-address=192.168.7.1");
+}
+
+TEST_P(DnsRelayTest, FollowsTheLanWithoutMemoryForItsEntries)
+{
+    run("store Device.DNS.Relay.Forwarding.1 DNSServer=192.0.2.1\nboot");
+    const sim::Outcome xUp = gw.invoke(
+        [this](xSlRequest& xRequest) {
+            // The list to read into, and then the entry's record.
+            gw.platform().xAllocations.failAt(2);
+            return dns_notify(&xRequest, {NOTIFY_DEFAULT_LAN_UP, 0, xRequest.pxParamList});
+        },
+        {}, sim::fields("ipaddr=10.0.0.1"));
+    EXPECT_TRUE(gw.logged("ZOBA_MALLOC failed"));
+    EXPECT_EQ(xUp.nResult, 0);
+    EXPECT_EQ(listenLine(), "listen-address=10.0.0.1");
+}
+
 TEST_P(DnsRelayTest, AWansServersFollowItUpDownAndAway)
 {
     boot();
@@ -145,6 +171,28 @@ TEST_P(DnsRelayTest, TheOnDemandScriptRunsOnlyWhileThereAreNoServers)
                 ElementsAre("killall tavik_ppp_ondemand.sh > /dev/null 2>&1 &"));
 }
 
+// The simulated host has only one parameter of each name.
+int readNetworkWithBackup(ObjList* pxList, xDbReadStatus* /*pxStatus*/, ...)
+{
+    Reply xNetwork(pxList);
+    xNetwork.modify("Device.X_TAVIK_CurrentNetwork.")
+        .set("WanIpType", "pppoe")
+        .set("PppTrigger", "ondemand")
+        .set("WanIpTypeBackup", "dhcp")
+        .set("PppTriggerBackup", "alwayson");
+    return xNetwork.result();
+}
+
+TEST_P(DnsRelayTest, AnyParameterOfItsNameCanAskForDiallingOnDemand)
+{
+    run("boot\nwrite /tmp/resolv.conf.auto");
+    xSlHostCtx xHost = *pxSlToCall;
+    xHost.pfGetValueFromDb = readNetworkWithBackup;
+    xSlHostCtx* pxSimulated = std::exchange(pxSlToCall, &xHost);
+    EXPECT_EQ(lan_dnsPppOnDemand(), 0);
+    pxSlToCall = pxSimulated;
+}
+
 TEST_P(DnsRelayTest, EveryValueOfARequestIsChecked)
 {
     boot();
@@ -185,6 +233,12 @@ TEST_P(DnsRelayTest, TheSeventhServerOfAnInterfaceIsRefused)
     EXPECT_TRUE(xSeven.xRefusal);
     EXPECT_EQ(run(sSix + kAddServer + "192.0.2.7 Interface=Device.IP.Interface.1").nResult, 0);
     EXPECT_EQ(entries().size(), 7U);
+
+    run("web " + kAddServer + "192.0.2.8");
+    std::string sDeleteAll = "web\n";
+    for (const std::string& sEntry : db().paths("Device.DNS.Relay.Forwarding"))
+        sDeleteAll += "delete " + sEntry + '\n';
+    EXPECT_EQ(run(sDeleteAll).nResult, 0) << "deletions do not count";
 }
 
 TEST_P(DnsRelayTest, ALearntServerIsBookkeepingAndAStaticOneIsNot)

@@ -97,6 +97,29 @@ TEST_P(AddressEventTest, SkipsARenewalOnlyWhenNothingDiffers)
     }
 }
 
+TEST_P(AddressEventTest, ServesTheSameLeaseOnceTheOthersHaveLostTrackOfIt)
+{
+    gain(kLease);
+    for (const char* psEvent : {"restart\nboot", "web set Device.DHCPv4.Client.1 Enable=true",
+                                "server set Device.IP.Interface.2 MaxMTUSize=1400"}) {
+        SCOPED_TRACE(psEvent);
+        run(psEvent);
+        gw.clearRecords();
+        EXPECT_THAT(gain(kLease).sentIds(), Contains(71u));
+        EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+        EXPECT_THAT(gain(kLease).aSent, IsEmpty());
+    }
+}
+
+TEST_P(AddressEventTest, LosingIpv6LeavesTheIpv4TableAndTheLedAlone)
+{
+    gain(kLease);
+    gw.clearRecords();
+    for (const std::string sName : {"wan2_v6", "wan2_6"})
+        EXPECT_THAT(lose("conn_ifname=eth1 connname=" + sName).sentIds(), ElementsAre(72, 3)) << sName;
+    EXPECT_THAT(ipv4Table(), IsEmpty());
+}
+
 TEST_P(AddressEventTest, RecordsDnsServersWholeAndRecognisesThemAtRenewal)
 {
     const std::pair<std::string, std::string> aCases[] = {
@@ -156,6 +179,8 @@ TEST_P(AddressEventTest, RecordsAPppSessionWithItsMtu)
                                 " Status=Enabled GatewayIPAddress=198.51.100.1 Origin=X_KORVEN_COM_PPPoE",
                             sPpp + " CurrentMRUSize=1492"));
     EXPECT_THAT(lose("conn_ifname=pppoe-wan8 connname=wan8").sentIds(), ElementsAre(72, 137, 81, 81));
+    EXPECT_THAT(db().values("Device.PPP.Interface.c"),
+                HasFields("Status=Down ConnectionStatus=Disconnected"));
 }
 
 TEST_P(AddressEventTest, AnnouncesABridgedWanWithItsVlanAndBridgeAndTwiceWhenItIsTheDefault)

@@ -71,6 +71,25 @@ TEST_P(MultiWanTest, GivesAMemberItsMetricAndTagAndTakesThemBack)
     EXPECT_EQ(dslDescription(), "PTM WAN, Proto: DHCP");
 }
 
+TEST_P(MultiWanTest, TellsItsTagFromTheUsersBrackets)
+{
+    db().store(kDslAddress, {{"X_KORVEN_COM_Description", "Office [fibre]"}});
+    run("notify 125 policy=FailOver" + kDslFirst);
+    run("notify 128 mwan_name=MWAN1 new_defwan_connname=wan2");
+    EXPECT_THAT(metrics(), ElementsAre("0", "11"));
+
+    run("notify 125 conn_name=wan8 oper=0");
+    EXPECT_EQ(dslDescription(), "Office [fibre]");
+}
+
+TEST_P(MultiWanTest, GivesNoMemberTheMetricOfTheDefault)
+{
+    run("notify 125 conn_name=wan8 mwan_id=0 member_id=0 oper=1");
+    EXPECT_THAT(metrics(), ElementsAre("0", "999"));
+    run("restart\nboot");
+    EXPECT_THAT(metrics(), ElementsAre("0", "999"));
+}
+
 TEST_P(MultiWanTest, ShortensALongDescriptionAndNotItsTag)
 {
     const std::string sTag = " [MWAN1:member2]";

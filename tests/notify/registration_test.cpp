@@ -142,4 +142,14 @@ TEST_P(GroupRegistrationTest, AModeChangeToAnUnknownModeAddsItsGroup)
     EXPECT_EQ(gw.uci("iface_wwan0")["ifname"], "wwan0");
 }
 
+TEST_P(GroupRegistrationTest, StartsEveryGroupAfterInitEvenIfTheHostHasKeptThem)
+{
+    boot();
+    const std::vector<sim::ConfigSection> aSections = gw.uciSections();
+
+    gw.uninit();
+    boot();
+    EXPECT_EQ(gw.uciSections(), aSections);
+}
+
 } // namespace
