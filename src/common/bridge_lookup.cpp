@@ -4,6 +4,7 @@
 #include "common/lower_layers.h"
 #include "common/name_list.h"
 #include "common/path.h"
+#include "common/stored_config.h"
 
 namespace {
 
@@ -53,7 +54,17 @@ bool belongsInBridge(Object xPort, Objects xHardware, Caller xCaller = {})
 
 } // namespace
 
-Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList)
+bool isBridgePort(Str sObjName)
+{
+    return isBelow(sObjName, childPath(bridgeOfPort(sObjName), "Port"));
+}
+
+Path bridgeOfPort(Str sPortObjName)
+{
+    return dotted(childPath(kBridgeTable, instanceOf(sPortObjName, kBridgeTable)));
+}
+
+Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList, Objects xChanges)
 {
     const NwHardware xHardware(xNwHwList);
     if (!xHardware)
@@ -64,6 +75,7 @@ Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList)
     const DbList xBridge = readSubtree(sl_getObjName(xNamed, Oid::Bridge));
     if (!xBridge)
         return {};
+    sl_updateConfig(xChanges, xBridge);
 
     const int nCount = xBridge.number(dm::Bridge::PortNumberOfEntries);
     if (!isUsableCount(nCount)) {

@@ -4,9 +4,15 @@
 #include "common/lists.h"
 
 inline constexpr const char* kBridgeTable = "Device.Bridging.Bridge.";
+inline constexpr const char* kAllBridgePorts = "Device.Bridging.Bridge.*.Port.";
+
+bool isBridgePort(Str sObjName);
+// The bridge that a port is part of.
+Path bridgeOfPort(Str sPortObjName);
 
 // The names of the bridge's ports whose hardware is enabled, separated by blanks.
-Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList = {});
+// xChanges holds new names that the database does not have yet.
+Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList = {}, Objects xChanges = {});
 
 // The stored member list, separated by commas; empty, after an ERROR line, for an unknown bridge.
 Value sl_getBridgeMembers(Str sBridgeIfname);

@@ -133,6 +133,15 @@ Object ObjectRange::findReferenceTo(ParamId xId, Str sPath) const
     return Object();
 }
 
+Object ObjectRange::having(uint32_t unOperBits) const
+{
+    for (Object xObj : *this) {
+        if (xObj.has(unOperBits))
+            return xObj;
+    }
+    return Object();
+}
+
 Object ObjectRange::at(Str sPath) const
 {
     for (Object xObj : *this) {

@@ -127,6 +127,8 @@ public:
     // The first object whose parameter names this path.
     Object findReferenceTo(ParamId xId, Str sPath) const;
 
+    // The first object with one of these operation bits.
+    Object having(uint32_t unOperBits) const;
     // The first object at this path, or below it.
     Object at(Str sPath) const;
     Object below(Str sPath) const;

@@ -53,6 +53,7 @@ bool descend(const Walk& xWalk, Str sLowerLayer, ConnL1Info& xL1)
     // A stored VLAN counts even when it turns out to be disabled; a requested one does not.
     if (!xWalk.xRequest)
         xL1.bVLAN = bVLAN;
+    xL1.sVlanObjName = bVLAN ? xAt.current() : "";
     if (bVLAN && !xAt.step(dm::Vlan::Enable, dm::Vlan::LowerLayers))
         return false;
     xL1.bVLAN = bVLAN;
@@ -68,6 +69,7 @@ bool descend(const Walk& xWalk, Str sLowerLayer, ConnL1Info& xL1)
             xL1.sL1MappingObjName = ",";
             return true;
         }
+        xL1.sPortObjName = xAt.current();
         if (!xAt.step(dm::BridgePort::Enable, dm::BridgePort::LowerLayers))
             return false;
     }
@@ -89,6 +91,8 @@ int walkStoredChain(const Walk& xWalk, Str sLowerLayer, Objects xNwHwList, ConnL
                          : sl_getNonDslL1Ifname(sMapping, xHardware, sL1ObjectName, xL1.sBaseIface);
     if (nRet != 0)
         return nRet;
+    // Where no group has a say, the connection stays on the device that it has.
+    xL1.bMACVLAN = isMacvlanName(xL1.sEthLinkIfname);
     if (!sL1ObjectName.empty())
         sl_CheckMACVLANSupport(sL1ObjectName, sMapping, xHardware, xL1.bMACVLAN);
     xWalk.trace(xL1);

@@ -10,9 +10,11 @@ struct ConnL1Info : DeviceStack {
     Value sL1MappingObjName;
     // Only a checking walk finds this out.
     bool bL1LinkEnabled = false;
-    // The Ethernet link on the way.
+    // The objects on the way. A chain without a VLAN or a bridge port has no name for it.
+    Value sVlanObjName;
     Value sEthLinkObjName;
     Value sEthLinkIfname;
+    Value sPortObjName;
 };
 
 // A checking walk refuses a chain with a disabled object or hardware group; tearing down must not.

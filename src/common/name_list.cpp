@@ -83,6 +83,18 @@ bool appendName(Value& sList, Str sName, Str sSeparator, Caller xCaller)
     return false;
 }
 
+Value withNameReplaced(Str sList, Str sOld, Str sNew, Str sSeparator)
+{
+    Value sUpdated;
+    bool bFound = false;
+    for (Str sMember : namesIn(sList)) {
+        const bool bReplaced = !bFound && sMember == sOld;
+        appendName(sUpdated, bReplaced ? sNew : sMember, sSeparator);
+        bFound = bFound || bReplaced;
+    }
+    return sUpdated;
+}
+
 Value sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper)
 {
     Value sUpdated = sIfnames;

@@ -14,6 +14,9 @@ Value withCommas(Str sList);
 // A name that does not fit is left out whole, with an ERROR line.
 bool appendName(Value& sList, Str sName, Str sSeparator, Caller xCaller = {});
 
+// The list under this separator, with the first sOld replaced by sNew. An empty sNew takes it out.
+Value withNameReplaced(Str sList, Str sOld, Str sNew, Str sSeparator);
+
 // The blank-separated list with the name added (OBJ_ADD) or taken out (OBJ_DEL).
 Value sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper);
 

@@ -85,6 +85,19 @@ Value sl_getWANIfaceName(const DeviceStack& xStack, Str sUCISection)
     return sName;
 }
 
+DeviceStack deviceStackOf(Str sIfname, Str sBaseIface)
+{
+    const bool bMACVLAN = isMacvlanName(sIfname);
+    const size_t unStem = bMACVLAN ? macvlanStem(sBaseIface).size() : sBaseIface.size();
+    const int nVLANId = toInt(sIfname.skip(unStem + 1));
+    return {sBaseIface, nVLANId > 0, nVLANId > 0 ? nVLANId : -1, bMACVLAN};
+}
+
+bool isMacvlanName(Str sIfname)
+{
+    return sIfname.contains("_wan") || sIfname.contains("_awn");
+}
+
 void sl_deleteWANIface(const DeviceStack& xStack, Str sUCISection)
 {
     // Without the connection's section the name would be that of the VLAN, which others may be using.

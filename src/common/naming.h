@@ -32,6 +32,9 @@ Str bridgeSectionName(Str sBridgeName);
 
 // The Linux interface that the WAN connection with this section runs on.
 Value sl_getWANIfaceName(const DeviceStack& xStack, Str sUCISection);
+// The way back, from such a name and the base interface that it was made with.
+DeviceStack deviceStackOf(Str sIfname, Str sBaseIface);
+bool isMacvlanName(Str sIfname);
 // Deletes the connection's MACVLAN section, if it has one.
 void sl_deleteWANIface(const DeviceStack& xStack, Str sUCISection);
 

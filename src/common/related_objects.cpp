@@ -1,5 +1,6 @@
 #include "common/related_objects.h"
 
+#include "common/bridge_lookup.h"
 #include "common/database.h"
 #include "common/path.h"
 
@@ -75,6 +76,22 @@ int sl_getDhcp4ClientObject(Str sMappingObjName, uint32_t nObjOper, Reply& xRepl
     return xReply.result();
 }
 
+int removeRelatedObjects(Str sMappingObjName, Reply& xReply)
+{
+    ReplyObject xRemoved;
+    const DbList xRoutes = search(kForwardingTable, dm::Ipv4Forwarding::Interface);
+    if (!xRoutes || sl_getRouterObject(sMappingObjName, OBJ_DEL, xReply, xRemoved) != 0)
+        return -1;
+
+    // A user's route stays, and is given another way out when it is next installed.
+    for (Object xRoute : xRoutes) {
+        if (samePath(xRoute[dm::Ipv4Forwarding::Interface], sMappingObjName) &&
+            !xReply.removes(xRoute.name()))
+            xReply.modify(xRoute.path()).set("Interface", "");
+    }
+    return sl_getDhcp4ClientObject(sMappingObjName, OBJ_DEL, xReply, xRemoved);
+}
+
 int sl_getPPPObject(Str sConnIfname, uint32_t nObjOper, Reply& xReply, ReplyObject& xObj)
 {
     const DbList xInterfaces = search("Device.PPP.Interface.", dm::PppInterface::Name);
@@ -92,7 +109,7 @@ int sl_getPPPObject(Str sConnIfname, uint32_t nObjOper, Reply& xReply, ReplyObje
 
 int sl_getBridgePortObject(Str sPortName, uint32_t nObjOper, Reply& xReply, ReplyObject& xObj)
 {
-    const DbList xPorts = search("Device.Bridging.Bridge.*.Port.", dm::BridgePort::Name);
+    const DbList xPorts = search(kAllBridgePorts, dm::BridgePort::Name);
     if (!xPorts || nObjOper != OBJ_DEL)
         return -1;
     const Path sPortObjName = xPorts.all(Oid::BridgePort).findLast(dm::BridgePort::Name, sPortName).path();

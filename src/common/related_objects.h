@@ -16,6 +16,10 @@ int sl_getPPPObject(Str sConnIfname, uint32_t nObjOper, Reply& xReply, ReplyObje
 // Only for deleting.
 int sl_getBridgePortObject(Str sPortName, uint32_t nObjOper, Reply& xReply, ReplyObject& xObj);
 
+// For an IP interface that is deleted: the next one with its number must not inherit its forwarding entry
+// or its DHCP client.
+int removeRelatedObjects(Str sMappingObjName, Reply& xReply);
+
 inline constexpr const char* kRouterPath = "Device.Routing.Router.1.";
 inline constexpr const char* kForwardingTable = "Device.Routing.Router.1.IPv4Forwarding.";
 

@@ -1,5 +1,7 @@
 #include "common/reply.h"
 
+#include "common/path.h"
+
 ReplyObject ReplyObject::append(Str sName, Str sValue, uint16_t unId, uint32_t unFlag) const
 {
     if (m_xObj && !m_pxReply->m_bFailed && !sl_addParam(m_xObj, sName, sValue, unId, unFlag)) {
@@ -12,7 +14,7 @@ ReplyObject ReplyObject::append(Str sName, Str sValue, uint16_t unId, uint32_t u
 
 ReplyObject Reply::append(Str sPath, uint32_t unOper, const ObjectOptions& xOptions, int nLine)
 {
-    if (m_bFailed || sPath.empty())
+    if (m_bFailed || sPath.empty() || (unOper == OBJ_DEL && removes(sPath)))
         return {};
     const Object xObj = sl_addObject(m_xList, sPath, xOptions.unSid, unOper, xOptions.eOid, xOptions.unFlag);
     m_bFailed = !xObj;
@@ -40,6 +42,15 @@ void Reply::turnAddsIntoChanges() const
         if (xObj.has(OBJ_ADD))
             xObj.setOperation(OBJ_MODIFY);
     }
+}
+
+bool Reply::removes(Str sPath) const
+{
+    for (Object xObj : m_xList) {
+        if (xObj.has(OBJ_DEL) && samePath(xObj.name(), sPath))
+            return true;
+    }
+    return false;
 }
 
 bool newReplyList(xSlRequest& xRequest, Caller xCaller)

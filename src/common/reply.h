@@ -43,6 +43,7 @@ public:
     explicit Reply(Objects xList, Caller xCaller = {}) : m_xList(xList), m_psFunction(xCaller.psFunction) {}
 
     // An empty path stands for an object that was not found. It is left out, and that is no failure.
+    // So is the deletion of an object that the list deletes already.
     ReplyObject append(Str sPath, uint32_t unOper, const ObjectOptions& xOptions,
                        int nLine = __builtin_LINE());
     ReplyObject append(Str sPath, uint32_t unOper, int nLine = __builtin_LINE());
@@ -57,6 +58,7 @@ public:
     // The host creates an empty instance before it asks for an add, so the answer to one is a change.
     void turnAddsIntoChanges() const;
 
+    bool removes(Str sPath) const;
     bool failed() const { return m_bFailed; }
     int result() const { return m_bFailed ? -1 : 0; }
 

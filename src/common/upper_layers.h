@@ -21,7 +21,7 @@ inline constexpr UpperLayer kVlanLayer = {"Device.Ethernet.VLANTermination", dm:
 inline constexpr UpperLayer kEthLinkLayer = {"Device.Ethernet.Link", dm::EthLink::LowerLayers,
                                              "Ethernet Link"};
 
-// Ports of other bridges do not keep an ATM link busy.
+// Ports of other bridges do not by themselves keep an ATM link busy.
 inline constexpr UpperLayer kPrimaryBridgePorts = {"Device.Bridging.Bridge.1.Port.",
                                                    dm::BridgePort::LowerLayers, "Bridge Port"};
 

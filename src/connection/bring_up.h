@@ -11,11 +11,15 @@ struct StoredConnection {
     Str sDefGatewayObj = {};
     bool bWAN = false;
     Objects xNwHwList = {};
+    // The answer so far, with the names that have changed since the database was read.
+    Objects xReplyList = {};
+    // Configures an IP WAN that the database does not show as being in use.
+    bool bWanted = false;
 };
 
 // xList holds xInterface with everything below it.
-// A WAN is only configured when it is a default WAN, in a multi-WAN group or in a bridge, but then even if
-// disabled.
+// An IP WAN is only configured when it is in use: as a default WAN, in a multi-WAN group or in a bridge.
+// Then it is even if disabled.
 int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 
@@ -24,9 +28,8 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
 
 // The DNS client servers of a static connection. -1 when no list could be made; bValid tells the rest.
 int readStaticDns(Str sMappingObjName, Objects xChanges, IfaceCfg& xCfg, bool& bValid);
-// The section of a bridged WAN that its bridge already lists.
-int writeBridgeMember(Str sConnIfname, Str sUCISection, IfaceCfg& xCfg, Objects xNwHwList,
-                      bool bL1LinkEnabled);
+// The section of a bridged WAN, and the members of the bridge that lists it, if one does.
+int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1LinkEnabled);
 
 // The address that pppd is to ask for, when the current network says that it has one.
 struct StaticPpp {

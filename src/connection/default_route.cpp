@@ -5,6 +5,7 @@
 #include "common/notification.h"
 #include "common/uci_section.h"
 #include "common/wan_lookup.h"
+#include "connection/stored_stack.h"
 #include "extensions/led.h"
 
 int findDefaultWan(Wan& xWan, Caller xCaller)
@@ -28,16 +29,16 @@ int describeWan(Str sObjName, Wan& xWan, Caller xCaller)
     return 0;
 }
 
-int moveDefaultRoute(const Wan& xOld, const Wan& xNew, Caller xCaller)
+int moveDefaultRoute(Objects xReplyList, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
-    if (setDefaultMetrics(xOld, xNew, xCaller) != 0)
+    if (setDefaultMetrics(xReplyList, xOld, xNew, xCaller) != 0)
         return -1;
     sl_sendDefWANChangeNotification(xOld, xNew);
     sl_reloadNetwork();
     return 0;
 }
 
-int setDefaultMetrics(const Wan& xOld, const Wan& xNew, Caller xCaller)
+int setDefaultMetrics(Objects xReplyList, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
     if (!xOld && !xNew)
         return 0;
@@ -48,8 +49,10 @@ int setDefaultMetrics(const Wan& xOld, const Wan& xNew, Caller xCaller)
             return -1;
         UciSection(xOld.sUCISection, xCaller).setMetric(decimal(nMetric));
     }
-    if (xNew)
+    if (xNew && !xUci.failed()) {
+        provideSection(xNew.sObjName, xNew.sUCISection, true, xReplyList);
         UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
+    }
     commitSections(xCaller);
     return xUci.result();
 }

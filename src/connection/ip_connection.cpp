@@ -58,7 +58,8 @@ bool IpBringUp::isWanted(Objects xList, Caller xCaller) const
     const bool bDisabled = isDisabled(m_xInterface, dm::IpInterface::Enable, xCaller);
     if (!m_xConn.bWAN)
         return !bDisabled;
-    return sl_getDefWan(m_sObjName) == 0 || tavik_sl_isMultiWan(xList, m_sObjName) == 0 ||
+    return m_xConn.bWanted || m_xInterface[dm::IpInterface::X_KORVEN_COM_DefaultGateway] == "true" ||
+           sl_getDefWan(m_sObjName) == 0 || tavik_sl_isMultiWan(xList, m_sObjName) == 0 ||
            tavik_sl_isBridgeMember(m_xConn.sIfname) == 0;
 }
 
@@ -108,7 +109,8 @@ int IpBringUp::createDevice(Value& sIface)
     if (m_xConn.bWAN)
         sIface = sl_createWANIface(m_xL1, m_xConn.sUCISection, m_xConn.xNwHwList, m_xL1.bL1LinkEnabled);
     else
-        sIface = isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xNwHwList);
+        sIface =
+            isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xNwHwList, m_xConn.xReplyList);
     return 0;
 }
 
@@ -147,8 +149,7 @@ int IpBringUp::writeAddress(Str sIface)
     if (m_sAddrType == kAddrTypeStatic)
         return writeStatic(xAddress);
     if (m_sAddrType == kAddrTypeBridged)
-        return writeBridgeMember(m_xConn.sIfname, m_sUCISectionNew, m_xCfg, m_xConn.xNwHwList,
-                                 m_xL1.bL1LinkEnabled);
+        return writeBridgeMember(m_xConn, m_xCfg, m_xL1.bL1LinkEnabled);
     if (!m_xConn.bWAN)
         m_xCfg.sMetric = "-1";
     sl_getConfigDhcp(xAddress, m_xCfg);
@@ -255,13 +256,15 @@ int readStaticDns(Str sMappingObjName, Objects xChanges, IfaceCfg& xCfg, bool& b
     return 0;
 }
 
-int writeBridgeMember(Str sConnIfname, Str sUCISection, IfaceCfg& xCfg, Objects xNwHwList,
-                      bool bL1LinkEnabled)
+int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1LinkEnabled)
 {
     xCfg.sMetric = decimal(kPlainWanMetric);
-    const Value sBridgeName = sl_getBridgeName(sConnIfname);
-    const Value sMembers = sl_getLANIfaceName(sBridgeName, xNwHwList);
+    const Value sBridgeName = sl_getBridgeName(xConn.sIfname);
+    if (sBridgeName.empty())
+        return sl_setConfigBridgedInit(xConn.sUCISection, xCfg, bL1LinkEnabled);
+
+    const Value sMembers = sl_getLANIfaceName(sBridgeName, xConn.xNwHwList, xConn.xReplyList);
     SL_LOG(DEBUG, "LAN Ifnames:|%s| sIfaceNew:|%s|\n", sMembers.c_str(), xCfg.sIfname.c_str());
-    return sl_setConfigBridgedAdd(sUCISection, xCfg, bridgeSectionName(sBridgeName), sMembers,
+    return sl_setConfigBridgedAdd(xConn.sUCISection, xCfg, bridgeSectionName(sBridgeName), sMembers,
                                   bL1LinkEnabled);
 }

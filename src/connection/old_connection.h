@@ -7,8 +7,8 @@
 // Nothing happens when its lower layers cannot be followed.
 int sl_delOldConn(xSlRequest& xRequest, const StoredConnection& xConn, Str sLowerLayer);
 
-// When a WAN's group has gained or lost MACVLAN since the connection was stored, answers with its new names.
-int sl_doDBCorrection(Objects xReplyList, Object xInterface, Str sLowerLayer, const StoredConnection& xConn);
+// When the connection's device has changed since its names were stored, answers with the new ones.
+int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection& xConn);
 
 // The library's one call upwards: a teardown is told to the other services as an address loss.
 // Defined in notify/.

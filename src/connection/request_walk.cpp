@@ -8,13 +8,10 @@ namespace {
 
 bool addsAtmLink(Objects xRequest, Caller xCaller = {})
 {
-    for (Object xLink : xRequest.all(Oid::AtmLink)) {
-        if (xLink.has(OBJ_ADD)) {
-            SL_LOG_FOR(xCaller, DEBUG, "New ATM Auto WAN Creation");
-            return true;
-        }
-    }
-    return false;
+    if (!xRequest.all(Oid::AtmLink).having(OBJ_ADD))
+        return false;
+    SL_LOG_FOR(xCaller, DEBUG, "New ATM Auto WAN Creation");
+    return true;
 }
 
 // The host will number the new link after the last one, whose instance number is thus the new index.

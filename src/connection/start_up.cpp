@@ -60,10 +60,8 @@ int restart(xSlRequest& xRequest, Objects xList, Object xInterface, const Stored
     } else {
         SL_LOG_FOR(xCaller, DEBUG, "Not bringing up Connection %s as WAN Mode is Disabled\n", psSection);
     }
-    const int nStatus = xGroup.bL1Enabled ? sl_doDBCorrection(xRequest.pxObjList, xInterface,
-                                                              xInterface[xKind.xLowerLayers], xConn)
-                                          : 0;
-
+    const int nStatus =
+        xGroup.bL1Enabled ? sl_doDBCorrection(xInterface, xInterface[xKind.xLowerLayers], xConn) : 0;
     const Path sMappingObjName = xKind.bPPP ? sl_getMappingIPObjName(xConn.sIfname) : xInterface.path();
     SL_LOG_FOR(xCaller, DEBUG, "Mapping IP Object Name:%s\n", sMappingObjName.c_str());
     SL_LOG_FOR(xCaller, DEBUG, "Connection [%s] validation status:%d[valid:%d]\n", psSection, nStatus, 0);
@@ -151,8 +149,12 @@ int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, Objects xNwHwL
         ++nInstance;
         if (bWAN && !belongsToWanGroup(xEntry, nInstance, sIfname))
             continue;
-        const StoredConnection xConn = {xEntry[xSide.xConnectionName], xEntry[xSide.xUciSection],
-                                        sDefGatewayObj, bWAN, xHardware};
+        const StoredConnection xConn = {xEntry[xSide.xConnectionName],
+                                        xEntry[xSide.xUciSection],
+                                        sDefGatewayObj,
+                                        bWAN,
+                                        xHardware,
+                                        xRequest.pxObjList};
         SL_LOG(DEBUG, "[INIT %s Connection:%d] sConnIfName:%s sUCISection:%s\n", xSide.psName, nInstance,
                xConn.sIfname.c_str(), xConn.sUCISection.c_str());
         startConnection(xRequest, xConn, xGroup);

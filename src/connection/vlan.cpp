@@ -66,6 +66,18 @@ bool addVlanSection(Str sBaseIface, int nVLANId, bool bWriteUCI, Caller xCaller 
     return true;
 }
 
+bool isVlanInUse(const DeviceStack& xStack, Objects xNwHwList)
+{
+    const NwHardware xHardware(xNwHwList);
+    for (Object xEntry : kWanSide.connections(xHardware)) {
+        const Str sSection = xEntry[dm::WanConnection::UciSection];
+        if (UciSection(sSection).get("ifname") == xStack.carrier() ||
+            UciSection(macvlanSectionName(xStack, sSection)).exists())
+            return true;
+    }
+    return !xHardware;
+}
+
 } // namespace
 
 Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList, bool bL1LinkEnabled)
@@ -97,6 +109,19 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwH
     xDevice.setSteering();
     xDevice.commit();
     return sIfname;
+}
+
+bool deleteWanDevices(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList)
+{
+    sl_deleteWANIface(xStack, sUCISection);
+    return xStack.bVLAN && !isVlanInUse(xStack, xNwHwList) &&
+           deleteSection(vlanSectionName(xStack.sBaseIface, xStack.nVLANId)) == 0;
+}
+
+void announceWanVlanGone(const DeviceStack& xStack)
+{
+    sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, {}, false);
+    sl_sendZRTNotification(vlanIfname(xStack.sBaseIface, xStack.nVLANId), xStack.sBaseIface, true, OBJ_DEL);
 }
 
 int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange)

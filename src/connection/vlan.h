@@ -6,6 +6,12 @@
 // Writes the devices that a WAN connection needs, and gives the name of the one on top.
 Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList, bool bL1LinkEnabled);
 
+// Deletes them again, once the connection's own section is gone or names another device. The VLAN stays
+// while the section of any WAN connection needs it; true when it went.
+bool deleteWanDevices(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList);
+// Tells the other services and the packet acceleration.
+void announceWanVlanGone(const DeviceStack& xStack);
+
 struct VlanChange {
     bool bAdd = true;
     // A WAN's VLAN reaches the packet acceleration when its connection comes up.

@@ -7,8 +7,9 @@
 #include "common/path.h"
 #include "common/results.h"
 #include "common/upper_layers.h"
-#include "common/wan_lookup.h"
 #include "connection/announcements.h"
+#include "connection/bridge_ports.h"
+#include "modify/wan.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void sl_ProcessActivateModReq(Objects xModified, xSlRequest& xRequest)
     const NwHardware xHardware;
     if (!xHardware)
         return;
-    const Path sDefWANObjName = lookUpDefaultWan();
+    const Path sDefWANObjName = activateDefaultGateway(xRequest.pxObjList);
     const Activation xActivation = {xRequest, xHardware, sDefWANObjName};
 
     for (Object xObj : xModified) {
@@ -195,6 +196,11 @@ void sl_ProcessActivateDelReq(Object xDeleted, Objects xReplyList)
             return;
         SL_LOG(DEBUG, "No %s Object having %s as LowerLayer\n", xLayer.psUpper, xDeleted.name().c_str());
     }
+
+    if (xDeleted.oid() == Oid::BridgePort)
+        takeWanOutOfBridge(xReplyList, xDeleted.name());
+    else if (xDeleted.oid() == Oid::Bridge)
+        takeLinksOffBridge(xReplyList, xDeleted.name());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "modify/atm_link.h"
 
+#include "common/bridge_lookup.h"
 #include "common/error_object.h"
+#include "common/path.h"
 #include "common/results.h"
 #include "common/upper_layers.h"
 #include "connection/atm.h"
@@ -16,9 +18,23 @@ bool isUsedBy(const UpperLayer& xLayer, Str sATMObjName, Str sExcept, Caller xCa
     return !sUser || !sUser->empty();
 }
 
-bool sl_checkBridgedATMWANConn(Str sATMObjName)
+// A port goes with the connection whose Ethernet link lies on it. Beyond the primary bridge a port counts
+// only with such a link.
+bool sl_checkBridgedATMWANConn(Str sATMObjName, Str sOwnEthLink)
 {
-    return isUsedBy(kPrimaryBridgePorts, sATMObjName, {});
+    Value sOwnPort;
+    if (!sOwnEthLink.empty())
+        readValue(sOwnEthLink, dm::EthLink::LowerLayers, sOwnPort);
+    if (isUsedBy(kPrimaryBridgePorts, sATMObjName, sOwnPort))
+        return true;
+
+    const DbList xPorts = search(kAllBridgePorts, dm::BridgePort::LowerLayers);
+    for (Object xPort : xPorts) {
+        if (samePath(xPort[dm::BridgePort::LowerLayers], sATMObjName) &&
+            isUsedBy(kEthLinkLayer, xPort.name(), sOwnEthLink))
+            return true;
+    }
+    return !xPorts;
 }
 
 bool sl_checkNonBridgedATMWANConn(Str sATMObjName, Str sOwnEthLink)
@@ -35,7 +51,8 @@ int checkAtmDel(xSlRequest& xRequest)
     const Path sEthLinkObjName = sl_getObjName(xObjects, Oid::EthLink);
     SL_LOG(DEBUG, "sATMObjName:|%s| sBridgeObjName:|%s| sEthLinkObjName:|%s|\n", sATMObjName.c_str(),
            sl_getObjName(xObjects, Oid::Vlan).c_str(), sEthLinkObjName.c_str());
-    if (sl_checkBridgedATMWANConn(sATMObjName) || sl_checkNonBridgedATMWANConn(sATMObjName, sEthLinkObjName))
+    if (sl_checkBridgedATMWANConn(sATMObjName, sEthLinkObjName) ||
+        sl_checkNonBridgedATMWANConn(sATMObjName, sEthLinkObjName))
         return sl_WANPrepareErrorObj(xRequest, sATMObjName, {kRefusedAtmLinkInUse});
     return 0;
 }

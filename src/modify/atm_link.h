@@ -3,7 +3,7 @@
 
 #include "platform/host.h"
 
-// Refuses while a port of the primary bridge, or an Ethernet link other than the request's own, lies on it.
+// Refuses while an Ethernet link or a port of the primary bridge lies on it, other than the request's own.
 int checkAtmDel(xSlRequest& xRequest);
 // The same check, and then the link's nas interface goes.
 int sl_atmDel(xSlRequest& xRequest);

@@ -10,7 +10,10 @@
 #include "common/results.h"
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
+#include "common/wan_lookup.h"
 #include "connection/announcements.h"
+#include "connection/bridge_ports.h"
+#include "connection/stored_stack.h"
 #include "connection/uci_writers.h"
 #include "modify/lan_objects.h"
 
@@ -52,9 +55,9 @@ void traceBridge(const Bridge& xBridge, Str sSection, Caller xCaller = {})
                withBlanks(xBridge.sMembers).c_str());
 }
 
-void addOwnPort(Reply& xReply, const Bridge& xBridge)
+ReplyObject addOwnPort(Reply& xReply, const Bridge& xBridge)
 {
-    xReply.add(xBridge.portTable()).set("Name", xBridge.sIfname).set("Enable", "true");
+    return xReply.add(xBridge.portTable()).set("Name", xBridge.sIfname).set("Enable", "true");
 }
 
 void addUpperObjects(Reply& xReply, const Bridge& xBridge)
@@ -77,80 +80,108 @@ void addUpperObjects(Reply& xReply, const Bridge& xBridge)
     addOwnRoute(xReply, xAliases.ipInterfacePath()).setBookkeeping("GatewayIPAddress");
 }
 
-// A port lies on whatever the Ethernet link with the member's name lies on.
-int addMemberPorts(Reply& xReply, const Bridge& xBridge)
+bool carriesBridgedWan(Object xLink)
 {
-    const DbList xLinks = readSubtree(kEthLinks);
-    if (!xLinks)
-        return -1;
-    for (Str sMember : Tokens(xBridge.sMembers, ",")) {
-        const Object xLink = xLinks.find(dm::EthLink::Name, sMember);
-        SL_LOG(DEBUG, "Ethernet Link Name:|%s| Bridge Port Name:|%s|\n", xLink[dm::EthLink::Name].c_str(),
-               sMember.c_str());
-        SL_LOG(DEBUG, "Ethernet Link LowerLayers:%s\n", xLink[dm::EthLink::LowerLayers].c_str());
-        xReply.add(xBridge.portTable())
-            .set("Name", sMember)
-            .set("LowerLayers", xLink[dm::EthLink::LowerLayers])
-            .set("Enable", "true");
+    if (isBridgePort(xLink[dm::EthLink::LowerLayers]))
+        return true;
+    const Path sAddress = firstAddressOf(sl_getMapObjFromEthLink(xLink.name()));
+    return !sAddress.empty() &&
+           readSubtree(sAddress).value(dm::Ipv4Address::AddressingType) == kAddrTypeBridged;
+}
+
+// The Ethernet link of the bridged WAN with this name, be it in a bridge or not.
+Object findWanLink(Objects xLinks, Str sMember)
+{
+    for (Object xLink : xLinks.all(Oid::EthLink)) {
+        if (xLink[dm::EthLink::Name] == sMember && carriesBridgedWan(xLink))
+            return xLink;
     }
-    return 0;
+    return Object();
 }
 
-// A DSL connection's port lies on its ATM or PTM link. The hardware groups know only the line below that.
-Value l1ObjectOfBridgedWan(Str sMember, Str sOldPort)
+// A bridged WAN's link lies on its port, not beside it, and has to follow it to the new one.
+// sL1Object is what that port is to lie on.
+int moveWanToPort(Objects xObjects, const Bridge& xBridge, Object xLink, Str sAlias, Value& sL1Object)
 {
-    Value sL1Object;
-    readValue(sOldPort, dm::BridgePort::LowerLayers, sL1Object);
-    if (dslLinkIdsOf(sL1Object) == nullptr)
+    const Str sMember = xLink[dm::EthLink::Name];
+    const Str sOldPort = xLink[dm::EthLink::LowerLayers];
+    SL_LOG(DEBUG, "Handling Bridged WAN(%s) in Bridge Modify [LowerLayers:%s]\n", sMember.c_str(),
+           sOldPort.c_str());
+    sL1Object = sl_getL1Object(xLink.name());
+    if (sL1Object.empty())
         sl_getL1ObjNameFromConnIfName(sMember, true, sL1Object);
-    return sL1Object;
+
+    if (!isBridgePort(sOldPort))
+        provideSection(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
+                       false);
+    else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort(xObjects, sOldPort) != 0)
+        return -1;
+
+    const Path sNewPort = childPath(xBridge.portTable(), sAlias);
+    SL_LOG(DEBUG, "Eth Link ObjName:|%s|\n", xLink.path().c_str());
+    SL_LOG(DEBUG, "Ethernet Link LowerLayer for %s(%s):|%s|\n", sMember.c_str(), xLink.path().c_str(),
+           sNewPort.c_str());
+    Reply xReply(xObjects);
+    xReply.modify(xLink.path()).set("LowerLayers", sNewPort);
+    return xReply.result();
 }
 
-void renewMemberPort(Reply& xReply, const Bridge& xBridge, Str sMember, Object xLink)
+// A port lies on whatever the Ethernet link with the member's name lies on.
+// It has an alias when it replaces an old one, or when a link has to name it.
+int addMemberPort(Objects xObjects, const Bridge& xBridge, Str sMember, Objects xLinks, bool bRenewed)
 {
     SL_LOG(DEBUG, "Adding Bridge Port Object for %s\n", sMember.c_str());
-    const Value sAlias = Aliases().of("BridgePort");
+    const Object xWanLink = findWanLink(xLinks, sMember);
+    const Object xLink = xWanLink ? xWanLink : xLinks.find(dm::EthLink::Name, sMember);
     Value sLowerLayers = xLink[dm::EthLink::LowerLayers];
     SL_LOG(DEBUG, "Ethernet Link Name:|%s| Bridge Port Name:|%s| Ethernet Link ObjName:|%s|\n",
            xLink[dm::EthLink::Name].c_str(), sMember.c_str(), xLink.name().c_str());
     SL_LOG(DEBUG, "Ethernet Link LowerLayers:|%s| Ethernet Link ObjName:|%s|\n", sLowerLayers.c_str(),
            xLink.name().c_str());
 
-    // A bridged WAN's link lies on its port, not beside it, and has to follow it to the new one.
-    if (isBelow(sLowerLayers, kBridgeTable) && sLowerLayers.contains("Port")) {
-        SL_LOG(DEBUG, "Handling Bridged WAN(%s) in Bridge Modify [LowerLayers:%s]\n", sMember.c_str(),
-               sLowerLayers.c_str());
-        sLowerLayers = l1ObjectOfBridgedWan(sMember, sLowerLayers);
-        const Path sNewPort = childPath(xBridge.portTable(), sAlias);
-        SL_LOG(DEBUG, "Eth Link ObjName:|%s|\n", xLink.path().c_str());
-        SL_LOG(DEBUG, "Ethernet Link LowerLayer for %s(%s):|%s|\n", sMember.c_str(), xLink.path().c_str(),
-               sNewPort.c_str());
-        xReply.modify(xLink.path()).set("LowerLayers", sNewPort);
-    }
+    const Value sAlias = bRenewed || xWanLink ? Aliases().of("BridgePort") : Value();
+    if (xWanLink && moveWanToPort(xObjects, xBridge, xWanLink, sAlias, sLowerLayers) != 0)
+        return -1;
     SL_LOG(DEBUG, "Bridge Port:%s sBridgePortLowerLayers:|%s|\n", sMember.c_str(), sLowerLayers.c_str());
-    xReply.add(xBridge.portTable())
-        .set("Name", sMember)
-        .set("Alias", sAlias)
-        .set("Enable", "true")
-        .set("LowerLayers", sLowerLayers);
+
+    Reply xReply(xObjects);
+    const ReplyObject xPort = xReply.add(xBridge.portTable()).set("Name", sMember);
+    if (!sAlias.empty())
+        xPort.set("Alias", sAlias);
+    xPort.set("Enable", "true").set("LowerLayers", sLowerLayers);
+    return xReply.result();
 }
 
-int renewPorts(Reply& xReply, const Bridge& xBridge, Objects xStored)
+int addMemberPorts(Objects xObjects, const Bridge& xBridge, bool bRenewed)
 {
+    const UciWatch xUci;
+    const DbList xLinks = readSubtree(kEthLinks);
+    if (xLinks.status() != 0)
+        return -1;
+    for (Str sMember : Tokens(xBridge.sMembers, ",")) {
+        if (addMemberPort(xObjects, xBridge, sMember, xLinks, bRenewed) != 0 || xUci.failed())
+            return -1;
+    }
+    return 0;
+}
+
+int renewPorts(Objects xObjects, const Bridge& xBridge, Objects xStored)
+{
+    Reply xReply(xObjects);
     int nPort = 0;
     for (Object xPort : xStored.all(Oid::BridgePort, xStored.number(dm::Bridge::PortNumberOfEntries))) {
         ++nPort;
         SL_LOG(DEBUG, "Removing Old Bridge Port-%d Object Name:|%s|\n", nPort, xPort.path().c_str());
         xReply.remove(xPort.path());
     }
-    addOwnPort(xReply, xBridge);
 
-    const DbList xLinks = readSubtree(kEthLinks);
-    if (!xLinks)
+    const ReplyObject xOwnPort = addOwnPort(xReply, xBridge);
+    if (const Value sManagement = xStored.value(dm::BridgePort::ManagementPort); isTrue(sManagement))
+        xOwnPort.set("ManagementPort", sManagement);
+
+    if (xReply.failed() || takeLinksOffBridge(xObjects, xBridge.sObjName, xBridge.sMembers) != 0)
         return -1;
-    for (Str sMember : Tokens(xBridge.sMembers, ","))
-        renewMemberPort(xReply, xBridge, sMember, xLinks.find(dm::EthLink::Name, sMember));
-    return 0;
+    return addMemberPorts(xObjects, xBridge, true);
 }
 
 bool hasLanPort(Str sMembers)
@@ -162,12 +193,12 @@ bool hasLanPort(Str sMembers)
     return false;
 }
 
-void removeUpperObjects(Reply& xReply, const Bridge& xBridge)
+int removeUpperObjects(Reply& xReply, const Bridge& xBridge)
 {
     const Path sLink = sl_findUpperLayerMapping(xBridge.sObjName, Oid::EthLink);
     if (sLink.empty()) {
         SL_LOG(DEBUG, "Upper Layer Ethernet Link Object not found for %s\n", xBridge.sObjName.c_str());
-        return;
+        return 0;
     }
     SL_LOG(DEBUG, "Upper Layer Ethernet Link Object for %s:%s\n", xBridge.sObjName.c_str(), sLink.c_str());
     xReply.remove(sLink);
@@ -178,6 +209,7 @@ void removeUpperObjects(Reply& xReply, const Bridge& xBridge)
     else
         SL_LOG(DEBUG, "Upper Layer IP Object for %s:%s\n", sLink.c_str(), sInterface.c_str());
     xReply.remove(sInterface);
+    return removeRelatedObjects(sInterface, xReply);
 }
 
 } // namespace
@@ -198,10 +230,6 @@ int sl_BridgeAdd(xSlRequest& xRequest)
     }
     xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
     xIfaceCfg.setBridgeOptions(false);
-    if (sl_setConfigStatic(sSection, xIfaceCfg, true) != 0)
-        return -1;
-    sl_sendBridgeModNotification(xBridge.sIfname, {}, xBridge.sMembers, false, OBJ_ADD);
-    sl_reloadNetwork();
 
     Reply xReply(xObjects);
     xReply.turnAddsIntoChanges();
@@ -209,10 +237,15 @@ int sl_BridgeAdd(xSlRequest& xRequest)
     xReply.setOnEach(Oid::Bridge, "X_KORVEN_COM_Name", xBridge.sIfname);
     xReply.setOnEach(Oid::Bridge, "Enable", "true");
     addOwnPort(xReply, xBridge);
-    if (addMemberPorts(xReply, xBridge) != 0)
+    if (xReply.failed() || addMemberPorts(xObjects, xBridge, false) != 0)
         return -1;
     addConnectionEntry(xReply, false, xBridge.sIfname, sSection, xBridge.sMembers);
-    return xReply.result();
+    if (xReply.failed() || sl_setConfigStatic(sSection, xIfaceCfg, true) != 0)
+        return -1;
+
+    sl_sendBridgeModNotification(xBridge.sIfname, {}, xBridge.sMembers, false, OBJ_ADD);
+    sl_reloadNetwork();
+    return 0;
 }
 
 int sl_BridgeMod(xSlRequest& xRequest)
@@ -237,21 +270,23 @@ int sl_BridgeMod(xSlRequest& xRequest)
         return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
     }
 
+    if (renewPorts(xObjects, xBridge, xStored) != 0)
+        return -1;
+    Reply xReply(xObjects);
+    xReply.modify(xEntry.sConnObjName).set("BaseInterfaceName", xBridge.sMembers);
+    if (xReply.failed())
+        return -1;
+
     const UciWatch xUci;
-    commitOption(xEntry.sUCISection, "ifname", withBlanks(xBridge.sMembers));
+    writeBridgeMembers(xEntry.sUCISection, xBridge.sMembers);
     if (xUci.failed())
         return -1;
+
     sl_sendBridgeModNotification(xBridge.sIfname, sOldMembers, xBridge.sMembers, bPrimary, OBJ_MODIFY);
     sl_reloadNetwork();
-    const int nIfup = isSectionName(xEntry.sUCISection)
-                          ? runCommand(Path::format("/sbin/ifup %s", xEntry.sUCISection.c_str()))
-                          : -1;
-
-    Reply xReply(xObjects);
-    if (renewPorts(xReply, xBridge, xStored) != 0)
-        return -1;
-    xReply.modify(xEntry.sConnObjName).set("BaseInterfaceName", xBridge.sMembers);
-    return xReply.failed() ? -1 : nIfup;
+    return isSectionName(xEntry.sUCISection)
+               ? runCommand(Path::format("/sbin/ifup %s", xEntry.sUCISection.c_str()))
+               : -1;
 }
 
 int sl_BridgeDel(xSlRequest& xRequest)
@@ -275,7 +310,9 @@ int sl_BridgeDel(xSlRequest& xRequest)
     sl_reloadNetwork();
 
     Reply xReply(xRequest.pxObjList);
-    removeUpperObjects(xReply, xBridge);
+    if (takeLinksOffBridge(xRequest.pxObjList, xBridge.sObjName) != 0 ||
+        removeUpperObjects(xReply, xBridge) != 0)
+        return -1;
     xReply.remove(xEntry.sConnObjName);
     return xReply.result();
 }

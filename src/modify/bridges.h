@@ -1,5 +1,6 @@
 // LAN bridges. Bridge N is the section "lanN" and the interface "br-lanN"; bridge 1 is "lan" and "br-lan".
-// Each handler takes the request's first bridge.
+// Each handler takes the request's first bridge. A bridged WAN among the members leaves the bridge that it
+// was in; one that is no member any more stays, without a bridge.
 #pragma once
 
 #include "platform/host.h"

@@ -6,6 +6,7 @@
 #include "common/error_object.h"
 #include "common/reply.h"
 #include "common/uci_section.h"
+#include "connection/bridge_ports.h"
 #include "extensions/mac_clone.h"
 #include "extensions/multi_bridge.h"
 #include "extensions/rip.h"
@@ -35,6 +36,22 @@ int serveManagementServer(xSlRequest& xRequest, Caller xCaller = {})
         sl_ProcessActivateReq(xRequest);
     }
     return 0;
+}
+
+// The handlers tear down one of a kind, while the host would forget them all.
+bool deletesTwoOfAKind(Objects xObjects)
+{
+    for (const Oid eOid : {Oid::IpInterface, Oid::Vlan, Oid::AtmLink, Oid::Bridge}) {
+        const Object xFirst = xObjects.all(eOid).having(OBJ_DEL);
+        for (Object xObj : xObjects.all(eOid)) {
+            if (xObj.has(OBJ_DEL) && xObj.path() != xFirst.path()) {
+                SL_LOG(ERROR, "Cannot delete both %s and %s in one request\n", xFirst.name().c_str(),
+                       xObj.name().c_str());
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
@@ -117,6 +134,11 @@ int carryOutDeletion(xSlRequest& xRequest, Object xObj)
         return sl_atmDel(xRequest);
     case Oid::Ipv4Forwarding:
         return removeStoredRoute(xObj);
+    case Oid::BridgePort:
+        // Beside an IP interface a port is that connection's own.
+        return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL)
+                   ? 0
+                   : takeWanOutOfBridge(xRequest.pxObjList, xObj.name());
     default:
         return 0;
     }
@@ -196,6 +218,9 @@ int sl_wanModify(xSlRequest& xRequest)
         return serveManagementServer(xRequest);
 
     const Objects xObjects = xRequest.pxObjList;
+    if (deletesTwoOfAKind(xObjects))
+        return -1;
+
     for (Object xObj : xObjects) {
         if (const Outcome nResult = serveBridge(xRequest, xObj))
             return *nResult;

@@ -5,56 +5,13 @@
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
 #include "connection/announcements.h"
-#include "connection/bring_up.h"
+#include "connection/device_change.h"
+#include "connection/stored_stack.h"
 
 namespace {
 
-// A connection's stored objects.
-struct StoredStack {
-    DbList xIp;
-    // Null for an IP connection.
-    DbList xPpp;
-    Value sConnIfname;
-
-    Object ipInterface() const { return xIp.first(Oid::IpInterface); }
-    Object pppInterface() const { return xPpp.first(Oid::PppInterface); }
-    Str lowerLayer() const
-    {
-        return xPpp ? pppInterface()[dm::PppInterface::LowerLayers]
-                    : ipInterface()[dm::IpInterface::LowerLayers];
-    }
-};
-
-int readFromPpp(Str sPppObjName, StoredStack& xStack, Caller xCaller = {})
-{
-    xStack.xPpp = readSubtree(sPppObjName, xCaller);
-    if (!xStack.xPpp)
-        return -1;
-    const Path sIpObjName = sl_findUpperLayerMapping(sPppObjName, Oid::IpInterface);
-    if (sIpObjName.empty()) {
-        SL_LOG_FOR(xCaller, DEBUG, "No IP Object having %s as LowerLayer\n", sPppObjName.c_str());
-        return -1;
-    }
-    xStack.xIp = readSubtree(sIpObjName, xCaller);
-    xStack.sConnIfname = xStack.pppInterface()[dm::PppInterface::Name];
-    return xStack.xIp ? 0 : -1;
-}
-
-int readFromIp(Str sIpObjName, StoredStack& xStack, Caller xCaller = {})
-{
-    xStack.xIp = readSubtree(sIpObjName, xCaller);
-    if (!xStack.xIp)
-        return -1;
-    xStack.sConnIfname = xStack.ipInterface()[dm::IpInterface::Name];
-    if (const Str sLowerLayer = xStack.lowerLayer(); isPppInterface(sLowerLayer)) {
-        xStack.xPpp = readSubtree(sLowerLayer, xCaller);
-        return xStack.xPpp ? 0 : -1;
-    }
-    return 0;
-}
-
 int announce(const Activation& xActivation, const StoredStack& xStack, const ConnectionEntry& xEntry,
-             const ConnL1Info& xL1, Caller xCaller)
+             const ConnL1Info& xL1, Str sNewIfname, Caller xCaller)
 {
     const Path sMappingObjName = xStack.ipInterface().path();
     const Object xIpv4 = xStack.xIp.first(Oid::Ipv4Address);
@@ -76,8 +33,7 @@ int announce(const Activation& xActivation, const StoredStack& xStack, const Con
         xConn.sUCISection.c_str(), xConn.sIfname.c_str(), sMappingObjName.c_str(), xConn.sAddrType.c_str(),
         xAddress.sIpAddr.c_str(), xAddress.sSubnetMask.c_str(), xConn.sL1Object.c_str(),
         sideOf(xConn.bWAN).psName, xConn.bDefaultConn ? "Ture" : "False");
-    return announceRebuild(xActivation.xRequest, xConn, xConn.sIfname, xAddress, xAddress,
-                           xL1.bL1LinkEnabled);
+    return announceRebuild(xActivation.xRequest, xConn, sNewIfname, xAddress, xAddress, xL1.bL1LinkEnabled);
 }
 
 void logFailure(Str sUCISection, Str sConnIfname, Caller xCaller = {})
@@ -91,7 +47,7 @@ void logFailure(Str sUCISection, Str sConnIfname, Caller xCaller = {})
 int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, bool bPPP)
 {
     StoredStack xStack;
-    if ((bPPP ? readFromPpp(sConnObjName, xStack) : readFromIp(sConnObjName, xStack)) != 0) {
+    if ((bPPP ? xStack.readFromPpp(sConnObjName) : xStack.readFromIp(sConnObjName)) != 0) {
         logFailure("", xStack.sConnIfname);
         return -1;
     }
@@ -102,7 +58,20 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     SL_LOG(DEBUG, "sSubnetMask: %s\n", xStack.xIp.value(dm::Ipv4Address::SubnetMask).c_str());
 
     const ConnectionEntry xEntry = sl_getConnInfo(xStack.sConnIfname, xActivation.xNwHwList);
+    // What was running comes back, even if start-up would pass it over.
+    const bool bWanted =
+        UciSection(xEntry.sUCISection).exists() && !isFalse(xStack.ipInterface()[dm::IpInterface::Enable]);
+    const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
+                                    .sUCISection = xEntry.sUCISection,
+                                    .sDefGatewayObj = xActivation.sDefWANObjName,
+                                    .bWAN = xEntry.bWAN,
+                                    .xNwHwList = xActivation.xNwHwList,
+                                    .xReplyList = xActivation.xRequest.pxObjList,
+                                    .bWanted = bWanted};
     deleteSection(xEntry.sUCISection);
+    // It has no layers below it, and never goes down.
+    if (xEntry.sUCISection == "loopback")
+        return xStack.bringUp(xConn);
     ConnL1Info xL1;
     if (const int nRet = sl_getConnInfoFromDBConfig(xStack.lowerLayer(), CHECKING, {}, xL1); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s\n",
@@ -111,11 +80,11 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     }
     sl_deleteWANIface(xL1, xEntry.sUCISection);
 
-    const StoredConnection xConn = {xStack.sConnIfname, xEntry.sUCISection, xActivation.sDefWANObjName,
-                                    xEntry.bWAN};
-    const int nRet = xStack.xPpp ? sl_bringPPPConn(xStack.xPpp, xStack.pppInterface(), xConn)
-                                 : sl_bringIPConn(xStack.xIp, xStack.ipInterface(), xConn);
-    if (announce(xActivation, xStack, xEntry, xL1, Caller()) != 0)
+    const int nRet = xStack.bringUp(xConn);
+    const DeviceChange xDevice(xConn, xL1);
+    xDevice.follow(xStack.ipInterface().path());
+
+    if (announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
         return -1;
     if (nRet != 0)
         logFailure(xEntry.sUCISection, xStack.sConnIfname);

@@ -9,8 +9,9 @@
 #include "common/uci_section.h"
 #include "common/wan_lookup.h"
 #include "connection/announcements.h"
-#include "connection/bring_up.h"
+#include "connection/device_change.h"
 #include "connection/uci_writers.h"
+#include "connection/vlan.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ public:
     }
 
     int locate();
+    // Whether the request leaves the connection's PPP interface disabled.
+    bool isOff() const { return m_bOff; }
+    int switchOff() const;
+
     int readSettings();
     int write();
     int announce() const;
@@ -34,6 +39,10 @@ private:
     {
         return connectionName(m_xEntry.sUCISection, m_sAddrType, isLanBridge(), m_xCfg.sIfname);
     }
+    StoredConnection stored() const;
+    Connection describe() const;
+    ConnAddress oldAddress() const;
+    int walkLowerLayers();
     Value sl_getLANBaseIface() const;
     ObjectList readChanged() const;
     int readProtocol(Objects xChanged);
@@ -46,6 +55,7 @@ private:
     Str m_sMappingObjName;
 
     // As they are stored, before the change.
+    NwHardware m_xHardware;
     DbList m_xStored;
     Object m_xInterface;
     Object m_xAddress;
@@ -55,28 +65,27 @@ private:
     ConnectionEntry m_xEntry;
     ConnL1Info m_xL1;
     bool m_bDefaultWan = false;
+    bool m_bWasOff = false;
+    bool m_bOff = false;
     IfaceCfg m_xCfg;
 };
 
 int SectionRewrite::locate()
 {
     m_xStored = readSubtree(m_sMappingObjName);
-    const NwHardware xHardware;
-    if (!m_xStored || !xHardware)
+    if (!m_xStored || !m_xHardware)
         return -1;
     m_xInterface = m_xStored.first(Oid::IpInterface);
     m_xAddress = m_xStored.first(Oid::Ipv4Address);
     m_sOldConnIfname = m_xInterface[dm::IpInterface::Name];
     m_sAddrType = m_xAddress[dm::Ipv4Address::AddressingType];
 
-    m_xEntry = sl_getConnInfo(m_sOldConnIfname, xHardware);
+    m_xEntry = sl_getConnInfo(m_sOldConnIfname, m_xHardware);
     if (!isSectionName(m_xEntry.sUCISection)) {
         SL_LOG(ERROR, "Connection Name (%s) not found in Database\n", m_sOldConnIfname.c_str());
         return -1;
     }
-    if (const int nRet = sl_getConnInfoFromDBConfig(m_xInterface[dm::IpInterface::LowerLayers], CHECKING,
-                                                    xHardware, m_xL1);
-        nRet != 0) {
+    if (const int nRet = walkLowerLayers(); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s",
                m_xEntry.sConnObjName.c_str());
         return nRet;
@@ -87,6 +96,45 @@ int SectionRewrite::locate()
     if (isRoutedAtm(sLinkType))
         m_xL1.bMACVLAN = false;
     m_bDefaultWan = m_xEntry.bWAN && samePath(lookUpDefaultWan(), m_sMappingObjName);
+    return 0;
+}
+
+// A PPP interface's Enable counts as the request leaves it. Switching off needs no enabled layers.
+int SectionRewrite::walkLowerLayers()
+{
+    const Str sLowerLayer = m_xInterface[dm::IpInterface::LowerLayers];
+    if (!isPpp())
+        return sl_getConnInfoFromDBConfig(sLowerLayer, CHECKING, m_xHardware, m_xL1);
+
+    const DbList xPpp = readSubtree(sLowerLayer);
+    m_bWasOff = isFalse(xPpp.value(dm::PppInterface::Enable));
+    sl_updateConfig(m_xChanges, xPpp);
+    m_bOff = isFalse(xPpp.value(dm::PppInterface::Enable));
+    return sl_getConnInfoFromDBConfig(xPpp.value(dm::PppInterface::LowerLayers),
+                                      m_bOff ? NON_CHECKING : CHECKING, m_xHardware, m_xL1);
+}
+
+StoredConnection SectionRewrite::stored() const
+{
+    return {.sIfname = m_sOldConnIfname,
+            .sUCISection = m_xEntry.sUCISection,
+            .bWAN = m_xEntry.bWAN,
+            .xNwHwList = m_xHardware,
+            .xReplyList = m_xChanges};
+}
+
+int SectionRewrite::switchOff() const
+{
+    const UciWatch xUci;
+    if (m_bWasOff && !UciSection(m_xEntry.sUCISection).exists())
+        return xUci.result();
+
+    deleteSection(m_xEntry.sUCISection);
+    deleteWanDevices(m_xL1, m_xEntry.sUCISection, m_xHardware);
+    if (xUci.failed())
+        return -1;
+    sl_sendConnDownNotification(m_xRequest, describe(), oldAddress());
+    sl_reloadNetwork();
     return 0;
 }
 
@@ -182,7 +230,7 @@ int SectionRewrite::readPpp(Objects xChanged)
         return -1;
     if (m_sAddrType == kAddrTypePppoe) {
         StaticPpp xStatic;
-        return readPppoe(xChanged, xPpp, m_xChanges, {}, m_xCfg, xStatic);
+        return readPppoe(xChanged, xPpp, m_xChanges, m_xHardware, m_xCfg, xStatic);
     }
     if (m_sAddrType != kAddrTypePppoa) {
         SL_LOG(ERROR, "Unknown PPP Addressing type [%s]", m_sAddrType.c_str());
@@ -190,19 +238,29 @@ int SectionRewrite::readPpp(Objects xChanged)
     }
     const DbList xLink = readSubtree(m_xL1.sL1MappingObjName);
     sl_updateConfig(m_xChanges, xLink);
-    return readPppoa(xPpp, xLink.first(Oid::AtmLink), {}, m_xCfg);
+    return readPppoa(xPpp, xLink.first(Oid::AtmLink), m_xHardware, m_xCfg);
 }
 
 int SectionRewrite::write()
 {
-    const Str sSection = m_xEntry.sUCISection;
     const UciWatch xUci;
+    const StoredConnection xConn = stored();
+    const Str sSection = xConn.sUCISection;
+
+    // A WAN that was not running, or not on this device, needs its VLAN and MACVLAN first.
+    if (xConn.bWAN && m_xL1.bL1LinkEnabled && m_sAddrType != kAddrTypePppoa &&
+        UciSection(sSection).get("ifname") != m_xCfg.sIfname)
+        sl_createWANIface(m_xL1, sSection, m_xHardware, true);
+
     UciSection(sSection).remove();
     if (m_sAddrType == kAddrTypeBridged)
-        writeBridgeMember(m_sOldConnIfname, sSection, m_xCfg, {}, m_xL1.bL1LinkEnabled);
+        writeBridgeMember(xConn, m_xCfg, m_xL1.bL1LinkEnabled);
     else
         writeConnection(sSection, m_sAddrType, m_xCfg, m_xL1.bL1LinkEnabled);
     SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
+
+    if (xUci.failed() || (xConn.bWAN && DeviceChange(xConn, m_xL1).follow(m_sMappingObjName) != 0))
+        return -1;
     if (sSection == kLanSection && m_sAddrType == kAddrTypeStatic && restoreUla() != 0)
         return -1;
     return xUci.result();
@@ -220,9 +278,9 @@ int SectionRewrite::restoreUla() const
 
 // The LAN-modify notification moves the DNS relay, so it is kept for the primary LAN:
 // like an address loss, a change of any other LAN is announced as a WAN's.
-int SectionRewrite::announce() const
+Connection SectionRewrite::describe() const
 {
-    const Connection xConn = {
+    return {
         .sUCISection = m_xEntry.sUCISection,
         .sIfname = m_sOldConnIfname,
         .sMappingObjName = m_sMappingObjName,
@@ -232,10 +290,17 @@ int SectionRewrite::announce() const
         .bDefaultConn = m_sOldConnIfname == kLanIfname || m_bDefaultWan,
         .nVLANId = m_xL1.nVLANId,
     };
-    const ConnAddress xOld = {m_xAddress[dm::Ipv4Address::IPAddress],
-                              m_xAddress[dm::Ipv4Address::SubnetMask]};
+}
+
+ConnAddress SectionRewrite::oldAddress() const
+{
+    return {m_xAddress[dm::Ipv4Address::IPAddress], m_xAddress[dm::Ipv4Address::SubnetMask]};
+}
+
+int SectionRewrite::announce() const
+{
     const ConnAddress xNew = {m_xCfg.xStatic.sIpaddr, m_xCfg.xStatic.sNetmask};
-    return announceRebuild(m_xRequest, xConn, newName(), xOld, xNew, m_xL1.bL1LinkEnabled);
+    return announceRebuild(m_xRequest, describe(), newName(), oldAddress(), xNew, m_xL1.bL1LinkEnabled);
 }
 
 int SectionRewrite::answer() const
@@ -258,6 +323,8 @@ int rewriteConnection(xSlRequest& xRequest, Str sMappingObjName)
     SectionRewrite xRewrite(xRequest, sMappingObjName);
     if (const int nRet = xRewrite.locate(); nRet != 0)
         return nRet;
+    if (xRewrite.isOff())
+        return xRewrite.switchOff();
     if (xRewrite.readSettings() != 0 || xRewrite.write() != 0 || xRewrite.announce() != 0)
         return -1;
     sl_reloadNetwork();

@@ -8,7 +8,6 @@
 #include "common/results.h"
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
-#include "connection/acceleration.h"
 #include "connection/vlan.h"
 #include "modify/lan_objects.h"
 
@@ -109,8 +108,7 @@ int deleteWanVlan(const VlanDeletion& xVlan, Str sKeptIfname, Caller xCaller = {
         return -1;
     sl_reloadNetwork();
     SL_LOG_FOR(xCaller, DEBUG, "VLAN interface %s is removed from the system ...", sIfname.c_str());
-    sl_handleVLANAddRemEvent(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {}, false);
-    sl_sendZRTNotification(sIfname, xVlan.xL1.sBaseIface, true, OBJ_DEL);
+    announceWanVlanGone(xVlan.xL1);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "modify/wan.h"
 
+#include "common/bridge_lookup.h"
 #include "common/commands.h"
 #include "common/error_object.h"
 #include "common/hardware.h"
@@ -15,7 +16,6 @@
 #include "connection/request_walk.h"
 #include "connection/uci_writers.h"
 #include "connection/vlan.h"
-#include "modify/wan_bridge.h"
 #include "modify/wan_validation.h"
 
 namespace {
@@ -46,6 +46,7 @@ private:
     int readValues();
     int readStatic();
     int readPpp();
+    int readBridge();
     void readSwitches();
 
     void writeSection();
@@ -55,6 +56,7 @@ private:
     void answerNames(Reply& xReply) const;
     void answerAddresses(Reply& xReply) const;
     void answerRoute(Reply& xReply) const;
+    void answerBridge(Reply& xReply) const;
     Value description() const;
 
     xSlRequest& m_xRequest;
@@ -70,7 +72,8 @@ private:
     // The VLAN or MACVLAN device, or else the base interface; PPPoA has none.
     Value m_sDevice;
     IfaceCfg m_xCfg;
-    WanBridge m_xBridge;
+    // The bridge that a bridged connection joins.
+    DbList m_xBridge;
     bool m_bIPv6Enable = false;
     bool m_bDefWANChange = false;
     Wan m_xOldDefault;
@@ -180,7 +183,7 @@ int WanAdd::readValues()
         SL_LOG(ERROR, "Unknown IP Addressing Type [%s]", m_sAddrType.c_str());
         return -1;
     }
-    return m_xBridge.read(m_xObjects, m_xNwHwList);
+    return readBridge();
 }
 
 int WanAdd::readStatic()
@@ -223,6 +226,17 @@ int WanAdd::readPpp()
     return readPppoa(xPpp, xRequested ? xRequested : xStored.first(Oid::AtmLink), m_xNwHwList, m_xCfg);
 }
 
+int WanAdd::readBridge()
+{
+    const Path sPortObjName = sl_getObjName(m_xObjects, Oid::BridgePort);
+    SL_LOG(DEBUG, "Bridge Port ObjectName:%s", sPortObjName.c_str());
+    if (!isBridgePort(sPortObjName))
+        SL_LOG(DEBUG, "Improper value of Bridge Port ObjName:%s", sPortObjName.c_str());
+    m_xBridge = search(bridgeOfPort(sPortObjName), dm::Bridge::X_KORVEN_COM_Name,
+                       dm::Bridge::X_KORVEN_COM_BridgeMembers);
+    return m_xBridge.status() == 0 ? 0 : -1;
+}
+
 void WanAdd::readSwitches()
 {
     for (Object xInterface : m_xObjects.all(Oid::IpInterface)) {
@@ -244,7 +258,7 @@ int WanAdd::apply()
     if (!isType(kAddrTypePppoa))
         m_sDevice = sl_createWANIface(m_xL1, m_xWan.sUCISection, m_xNwHwList, m_xL1.bL1LinkEnabled);
     m_xWan.sIfname = connectionName(m_xWan.sUCISection, m_sAddrType, false, m_sDevice);
-    if (xUci.failed() || setDefaultMetrics(m_xOldDefault, {}) != 0)
+    if (xUci.failed() || setDefaultMetrics(m_xObjects, m_xOldDefault, {}) != 0)
         return -1;
     writeSection();
     if (xUci.failed())
@@ -264,8 +278,10 @@ void WanAdd::writeSection()
         writeConnection(sSection, longAddrType(m_sAddrType), m_xCfg, bLink);
         return;
     }
-    m_xBridge.sMembers = sl_updateLANIfaceName(m_xBridge.sMembers, m_sDevice, OBJ_ADD);
-    sl_setConfigBridgedAdd(sSection, m_xCfg, bridgeSectionName(m_xBridge.sIfname), m_xBridge.sMembers, bLink);
+    const Value sBridge = m_xBridge.value(dm::Bridge::X_KORVEN_COM_Name);
+    const Value sMembers =
+        sl_updateLANIfaceName(sl_getLANIfaceName(sBridge, m_xNwHwList), m_sDevice, OBJ_ADD);
+    sl_setConfigBridgedAdd(sSection, m_xCfg, bridgeSectionName(sBridge), sMembers, bLink);
 }
 
 void WanAdd::announce()
@@ -313,10 +329,8 @@ int WanAdd::answer()
     else
         xReply.setOnEach(Oid::IpInterface, "X_KORVEN_COM_DefaultGateway", "false");
 
-    if (isType(kAddrTypeBridged)) {
-        xReply.setOnEach(Oid::BridgePort, "Name", m_xWan.sIfname);
-        m_xBridge.answer(xReply);
-    }
+    if (isType(kAddrTypeBridged))
+        answerBridge(xReply);
     addConnectionEntry(xReply, true, m_xWan.sIfname, m_xWan.sUCISection, m_xL1.sBaseIface)
         .set("ConnInterfaceName", m_sDevice)
         .set("AddressType", m_sAddrType);
@@ -375,6 +389,16 @@ void WanAdd::answerRoute(Reply& xReply) const
         if (xEntry[dm::Ipv4Forwarding::Interface].empty())
             xRoute.set("Interface", m_xWan.sObjName);
     }
+}
+
+// The stored list also has the members whose hardware is off, which must come back when it is on again.
+void WanAdd::answerBridge(Reply& xReply) const
+{
+    xReply.setOnEach(Oid::BridgePort, "Name", m_xWan.sIfname);
+    Value sMembers = m_xBridge.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
+    if (!hasName(sMembers, m_sDevice))
+        appendName(sMembers, m_sDevice, ",");
+    xReply.modify(sl_getObjName(m_xBridge, Oid::Bridge)).set("X_KORVEN_COM_BridgeMembers", sMembers);
 }
 
 Value WanAdd::description() const

@@ -3,16 +3,16 @@
 #include "common/commands.h"
 #include "common/hardware.h"
 #include "common/lower_layers.h"
-#include "common/name_list.h"
 #include "common/notification.h"
 #include "common/path.h"
 #include "common/related_objects.h"
 #include "common/uci_section.h"
 #include "common/wan_lookup.h"
 #include "connection/announcements.h"
+#include "connection/bridge_ports.h"
 #include "connection/default_route.h"
+#include "connection/device_change.h"
 #include "extensions/led.h"
-#include "modify/wan_bridge.h"
 
 namespace {
 
@@ -29,6 +29,20 @@ void sl_sendAutoWANDelNotification(Str sL1Object)
     xMsg.send(NOTIFY_NETWORK_AUTOWAN_AUTOWAN_STATUS);
 }
 
+Object deletedInterface(const xSlRequest& xRequest)
+{
+    return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL);
+}
+
+// That of a LAN connection or of a LAN port.
+bool isLanInterface(Str sObjName)
+{
+    const Value sName = search(sObjName, dm::IpInterface::Name).value(dm::IpInterface::Name);
+    const NwHardware xHardware;
+    const ConnectionEntry xEntry = sl_getConnInfo(sName, xHardware);
+    return xEntry ? !xEntry.bWAN : sl_isLANPort(sName, xHardware) == 0;
+}
+
 class WanDelete {
 public:
     WanDelete(xSlRequest& xRequest, bool bReplaced) : m_xRequest(xRequest), m_bReplaced(bReplaced) {}
@@ -38,8 +52,8 @@ public:
     int answer() const;
 
 private:
-    bool isBridged() const { return m_xAddress[dm::Ipv4Address::AddressingType] == kAddrTypeBridged; }
     int findSuccessor();
+    int deleteSections() const;
     int announce() const;
 
     xSlRequest& m_xRequest;
@@ -50,14 +64,13 @@ private:
     Wan m_xWan;
     Path m_sConnObjName;
     ConnL1Info m_xL1;
-    WanBridge m_xBridge;
     bool m_bDefaultConn = false;
     Wan m_xNewDefault;
 };
 
 int WanDelete::read()
 {
-    m_xWan.sObjName = Objects(m_xRequest.pxObjList).all(Oid::IpInterface).last().path();
+    m_xWan.sObjName = deletedInterface(m_xRequest).path();
     if (m_xWan)
         m_xStored = readSubtree(m_xWan.sObjName);
     if (!m_xStored) {
@@ -77,8 +90,6 @@ int WanDelete::read()
     m_xWan.sUCISection = xEntry.sUCISection;
     m_sConnObjName = xEntry.sConnObjName;
 
-    if (isBridged() && m_xBridge.read(m_xRequest.pxObjList, {}) != 0)
-        return -1;
     m_bDefaultConn = !m_bReplaced && samePath(lookUpDefaultWan(), m_xWan.sObjName);
     return m_bDefaultConn ? findSuccessor() : 0;
 }
@@ -92,16 +103,27 @@ int WanDelete::findSuccessor()
     return 0;
 }
 
-int WanDelete::apply()
+int WanDelete::deleteSections() const
 {
     const UciWatch xUci;
-    if (isBridged()) {
-        m_xBridge.sMembers = sl_updateLANIfaceName(m_xBridge.sMembers, m_xWan.sIfname, OBJ_DEL);
-        commitOption(bridgeSectionName(m_xBridge.sIfname), "ifname", m_xBridge.sMembers);
-    }
+    const Objects xObjects = m_xRequest.pxObjList;
+    // Its port goes with it, whether the request names that or not.
+    if (!m_xL1.sPortObjName.empty() && (removeBridgePort(xObjects, m_xL1.sPortObjName) != 0 ||
+                                        takeLinkOffPort(xObjects, m_xL1.sEthLinkObjName) != 0))
+        return -1;
+
     deleteSection(m_xWan.sUCISection);
     sl_deleteWANIface(m_xL1, m_xWan.sUCISection);
-    if (xUci.failed() || setDefaultMetrics({}, m_xNewDefault) != 0)
+    const StoredConnection xConn = {
+        .sIfname = m_xWan.sIfname, .sUCISection = m_xWan.sUCISection, .bWAN = true};
+    if (!xUci.failed())
+        DeviceChange(xConn, m_xL1).deleteOldDevice();
+    return xUci.result();
+}
+
+int WanDelete::apply()
+{
+    if (deleteSections() != 0 || setDefaultMetrics(m_xRequest.pxObjList, {}, m_xNewDefault) != 0)
         return -1;
 
     if (m_bDefaultConn)
@@ -137,12 +159,9 @@ int WanDelete::announce() const
 int WanDelete::answer() const
 {
     Reply xReply(m_xRequest.pxObjList, {"sl_WANDel"});
-    ReplyObject xRoute;
-    if (const int nRet = sl_getRouterObject(m_xWan.sObjName, OBJ_DEL, xReply, xRoute); nRet != 0)
-        return nRet;
+    if (removeRelatedObjects(m_xWan.sObjName, xReply) != 0)
+        return -1;
     answerDefaultMove(xReply, {}, m_xNewDefault);
-    if (isBridged())
-        m_xBridge.answer(xReply);
     xReply.remove(m_sConnObjName);
     return xReply.result();
 }
@@ -151,9 +170,13 @@ int WanDelete::answer() const
 
 int checkWANDel(const xSlRequest& xRequest, Caller xCaller)
 {
-    if (!Objects(xRequest.pxObjList).all(Oid::IpInterface).at(kLanInterfacePath))
+    if (Objects(xRequest.pxObjList).all(Oid::IpInterface).at(kLanInterfacePath))
+        SL_LOG_FOR(xCaller, ERROR, "Deleting Default LAN Interface is not Allowed");
+    else if (const Str sObjName = deletedInterface(xRequest).name(); isLanInterface(sObjName))
+        SL_LOG_FOR(xCaller, ERROR, "%s belongs to the LAN, and goes only with its bridge or VLAN",
+                   sObjName.c_str());
+    else
         return 0;
-    SL_LOG_FOR(xCaller, ERROR, "Deleting Default LAN Interface is not Allowed");
     return -1;
 }
 

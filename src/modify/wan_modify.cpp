@@ -5,6 +5,7 @@
 #include "common/path.h"
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
+#include "common/wan_lookup.h"
 #include "connection/default_route.h"
 #include "modify/section_rewrite.h"
 
@@ -52,12 +53,17 @@ Object settleDefaultGateway(Objects xObjects)
     return xChosen;
 }
 
-int assignDefaultGateway(Objects xObjects, Caller xCaller = {})
+// Whether the request says anything about this interface having the default route.
+bool speaksFor(Objects xObjects, Str sObjName)
 {
-    Wan xOld;
+    return static_cast<bool>(xObjects.all(Oid::IpInterface).at(sObjName).find(kDefaultGateway));
+}
+
+int assignDefaultGateway(Objects xObjects, const Wan& xOld, Caller xCaller = {})
+{
     Wan xNew;
     const Object xChosen = settleDefaultGateway(xObjects);
-    if (findDefaultWan(xOld, xCaller) != 0 || (xChosen && describeWan(xChosen.path(), xNew, xCaller) != 0))
+    if (xChosen && describeWan(xChosen.path(), xNew, xCaller) != 0)
         return -1;
     SL_LOG_FOR(xCaller, DEBUG, "bDefWANChange:%d New Default WAN Obj: %s", static_cast<bool>(xNew),
                xNew.sObjName.c_str());
@@ -65,19 +71,33 @@ int assignDefaultGateway(Objects xObjects, Caller xCaller = {})
     // Only a WAN connection can take the route, and only the interface that has it can give it up.
     if (xNew && xNew.sUCISection.empty())
         return -1;
-    if (!xNew && xObjects.all(Oid::IpInterface).at(xOld.sObjName)[kDefaultGateway].empty())
+    if (!xNew && !speaksFor(xObjects, xOld.sObjName))
         return 0;
     if (samePath(xOld.sObjName, xNew.sObjName)) {
         SL_LOG_FOR(xCaller, DEBUG, "TAVIK : skip same obj (%s)", xNew.sObjName.c_str());
-        return setDefaultMetrics({}, xNew, xCaller);
+        return setDefaultMetrics(xObjects, {}, xNew, xCaller);
     }
 
-    if (moveDefaultRoute(xOld, xNew, xCaller) != 0)
-        return -1;
     Reply xReply(xObjects, xCaller);
     if (xNew)
         answerDefaultMove(xReply, xOld, {});
-    return xReply.result();
+    return xReply.failed() ? -1 : moveDefaultRoute(xObjects, xOld, xNew, xCaller);
+}
+
+// Once a request is stored, the database tells who had the route only if the request left that interface
+// alone. Otherwise the metric does.
+Wan findFormerDefault(Objects xObjects)
+{
+    const DbList xInterfaces = search(kIpLayer.psTable, kDefaultGateway);
+    for (Object xInterface : xInterfaces) {
+        const bool bChanged = speaksFor(xObjects, xInterface.name());
+        Wan xWan;
+        if ((!bChanged && xInterface[kDefaultGateway] != "true") || describeWan(xInterface.path(), xWan) != 0)
+            continue;
+        if (!bChanged || UciSection(xWan.sUCISection).get("metric") == decimal(kDefaultWanMetric))
+            return xWan;
+    }
+    return {};
 }
 
 // An empty address takes the old one away.
@@ -119,6 +139,26 @@ int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller = {})
 
 } // namespace
 
+Path activateDefaultGateway(Objects xObjects)
+{
+    if (!carriesDefaultGateway(xObjects))
+        return lookUpDefaultWan();
+
+    // It is too late to refuse an interface that is no WAN connection, so its value is taken back.
+    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
+        Wan xWan;
+        if (isTrueNoCase(xInterface[kDefaultGateway]) && describeWan(xInterface.path(), xWan) == 0 &&
+            xWan.sUCISection.empty())
+            xInterface.find(kDefaultGateway).setValue("false");
+    }
+
+    const Wan xOld = findFormerDefault(xObjects);
+    assignDefaultGateway(xObjects, xOld);
+    if (const Object xNew = xObjects.find(kDefaultGateway, "true"))
+        return xNew.path();
+    return speaksFor(xObjects, xOld.sObjName) ? Path() : xOld.sObjName;
+}
+
 int sl_wanMod(xSlRequest& xRequest)
 {
     const Objects xObjects = xRequest.pxObjList;
@@ -127,8 +167,10 @@ int sl_wanMod(xSlRequest& xRequest)
         SL_LOG(DEBUG, "Modify Object Name:%s", xObj.name().c_str());
         if (xObj.oid() == Oid::Ip)
             return changeUlaPrefix(xObj);
-        if (xObj.oid() == Oid::IpInterface && carriesDefaultGateway(xObjects))
-            return assignDefaultGateway(xObjects);
+        if (xObj.oid() == Oid::IpInterface && carriesDefaultGateway(xObjects)) {
+            Wan xOld;
+            return findDefaultWan(xOld) == 0 ? assignDefaultGateway(xObjects, xOld) : -1;
+        }
         if (hasInvalidIpv6Address(xObj) || findConnectionOf(xObj, sMappingObjName) != 0)
             return -1;
     }

@@ -7,6 +7,7 @@
 #include "common/upper_layers.h"
 #include "common/wan_lookup.h"
 #include "connection/default_route.h"
+#include "connection/stored_stack.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ int sl_handleSingleMWANInfo(Objects xReplyList, const MWANGrpInfo& xMember, cons
     const bool bDefault = xMember.sConnName == sDefWANUCI;
     const auto sMetric = decimal(bDefault ? kDefaultWanMetric : standbyMetric(sNewDescription));
     SL_LOG(DEBUG, "Setting metric %s to connection %s", sMetric.c_str(), xMember.sConnName.c_str());
+    if (xMember.nOper == OBJ_ADD)
+        provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xReplyList);
     const UciSection xSection(xMember.sConnName);
     xSection.setMetric(sMetric);
     xSection.commit();
@@ -253,7 +256,7 @@ int sl_handleMWANDefWANChangeReq(xSlRequest& xRequest)
 
     Wan xNew;
     if (findWanBySection(sNewDefWANUCI, xNew) != 0 || !newReplyList(xRequest) ||
-        moveDefaultRoute(xOld, xNew) != 0)
+        moveDefaultRoute(xRequest.pxObjList, xOld, xNew) != 0)
         return -1;
     Reply xReply(xRequest.pxObjList);
     answerDefaultMove(xReply, xOld, xNew);

@@ -1,5 +1,6 @@
 #include "connection/stored_wan.h"
 #include "connection/uci_writers.h"
+#include "support/connections.h"
 
 using namespace testing;
 
@@ -114,6 +115,28 @@ TEST_P(ConnectionStartTest, ConfiguresOnlyTheWansInUse)
     EXPECT_THAT(xStart.sentIds(), ElementsAre(112));
     EXPECT_EQ(xStart.sent(112),
               sim::fields("iface_name=eth1 iface_type=WAN iface_mode=ETH status=1 iface_vlanid=5"));
+}
+
+TEST_P(ConnectionStartTest, TheWanWithTheDefaultRouteIsInUse)
+{
+    boot();
+    run("notify AUTOWAN_DIAGNOSTICS mode=ETH proto=DHCP vlanid=100 defaultroute=1");
+    replug();
+    EXPECT_THAT(gw.uci("awn8"), HasFields("ifname=eth1.100 metric=0"));
+}
+
+TEST_P(ConnectionStartTest, ATeardownLeavesASharedVlanToTheConnectionThatIsUp)
+{
+    storeWan(db(),
+             {.sName = "pppoe-wan2", .sDevice = "eth1.5", .sAddrType = "X_KORVEN_COM_PPPoE", .nVlan = 5});
+    // It is torn down second, and not brought up again.
+    storeWan(db(), {.nIndex = 10, .sName = "eth1.5", .nVlan = 5});
+    boot();
+    replug();
+    EXPECT_EQ(gw.uci("eth15")["ifname"], "eth1.5");
+
+    run("notify WAN_MODE_CHANGE Type=WAN Mode=ETH LinkEnable=false");
+    EXPECT_EQ(gw.uciType("eth15"), "");
 }
 
 TEST_P(ConnectionStartTest, GoesOnAfterAConnectionWithoutAnInterface)
@@ -259,6 +282,33 @@ TEST_P(ConnectionStartTest, CorrectsTheNamesWhenMacvlanComesAndGoes)
                                  value(kEntry + ".ConnectionName"), value(kEntry + ".ConnInterfaceName")}),
                     Each(psName));
     }
+}
+
+TEST_P(ConnectionStartTest, RenamesNothingWhenNoGroupDecidesOnMacvlan)
+{
+    // Without a line below it, the link is no group's.
+    run("store Device.ATM.Link.1 Enable=true LinkType=EoA Name=nas0");
+    for (const std::string sName : {"nas0", "nas0_wan2"}) {
+        storeWan(db(), {.sName = sName, .sBase = "nas0", .sL1 = "Device.ATM.Link.1."});
+        run("restart\nboot");
+        EXPECT_EQ(value("Device.IP.Interface.2.Name"), sName);
+        EXPECT_EQ(gw.uci("wan2")["ifname"], sName);
+    }
+}
+
+TEST_P(ConnectionStartTest, TheOldMacvlanGoesAndTheBridgeFollowsEachOfItsWans)
+{
+    boot(boardWith(kEthGroup + " MACVLAN=true"));
+    run(requests::Wan{"Bridged", requests::kEthernet, "7"}.add() +
+        requests::Wan{"Bridged", requests::kEthernet, "8", "", "x"}.add());
+
+    gw.notify(NOTIFY_IFACE_REGISTRATION, sim::fields("Type=WAN Enable=true LinkEnable=true " + kEthGroup));
+    EXPECT_THAT(gw.uciNames(), Not(Contains(AnyOf("eth1wan2", "eth17wan8", "eth18wan9"))));
+    EXPECT_THAT(gw.uciNames(), IsSupersetOf({"eth17", "eth18", "wan8", "wan9"}));
+    EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2 eth0_3 eth0_4 eth1.7 eth1.8");
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.X_KORVEN_COM_BridgeMembers"),
+              "eth0_1,eth0_2,eth0_3,eth0_4,eth1.7,eth1.8");
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.Port.w.Name"), "eth1.7");
 }
 
 TEST_P(ConnectionStartTest, APppConnectionKeepsItsNameThroughACorrection)

@@ -135,6 +135,8 @@ std::vector<Change> changes()
     const Wan xPpp = {"PPP", kPtm, "7", "X_KORVEN_COM_DefaultGateway=true"};
     const Wan xStatic = {"Static", "EoA"};
     const Wan xBridged = {"Bridged", kEthernet, "7"};
+    const Wan xIdle = {"DHCP", kPtm};
+    const std::string sPppEnable = "web set Device.PPP.Interface.w Enable=";
     const std::string sBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4\n";
     const std::string sVlan = "web add Device.Ethernet.VLANTermination LowerLayers=eth0_2 VLANID=10\n";
     const std::string sRoute =
@@ -149,6 +151,12 @@ std::vector<Change> changes()
         {"DeleteBridged", xBridged.add(), xBridged.remove()},
         {"ChangePassword", xPpp.add(), "host set Device.PPP.Interface.w Password=new"},
         {"MoveDefault", xPpp.add(), "web set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=true"},
+        {"MoveDefaultToIdleWan", xIdle.add() + "restart\nboot\n",
+         "web set Device.IP.Interface.w X_KORVEN_COM_DefaultGateway=true"},
+        {"SwitchPppOff", xPpp.add(), sPppEnable + "false"},
+        {"SwitchPppOn", xPpp.add() + sPppEnable + "false", sPppEnable + "true"},
+        {"MoveBridged", xBridged.add(), "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth1.7"},
+        {"DeletePort", xBridged.add(), "web delete Device.Bridging.Bridge.1.Port.w"},
         {"MoveLan", "", "web set Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1"},
         {"ChangeUla", "", "web set Device.IP ULAPrefix=fd00::1/64"},
         {"AddBridge", "", sBridge},

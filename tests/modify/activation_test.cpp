@@ -76,6 +76,91 @@ TEST_P(ActivationTest, ADisabledLayerLeavesTheSectionDeleted)
     EXPECT_THAT(gw.uci("wan2"), HasFields("proto=dhcp metric=0"));
 }
 
+TEST_P(ActivationTest, TheSectionThatItFoundComesBackWhileTheInterfaceIsEnabled)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    const std::vector<sim::ConfigSection> aSections = gw.uciSections();
+    for (const std::string sInterface : {"w", "3"}) {
+        run("server set Device.IP.Interface." + sInterface + " MaxMTUSize=1400");
+        EXPECT_THAT(gw.uciSections(), testing::UnorderedElementsAreArray(aSections)) << sInterface;
+    }
+
+    // Once it is gone, a connection that is not in use stays down.
+    for (const std::string sEnable : {"false", "true"}) {
+        run("server set Device.IP.Interface.w Enable=" + sEnable);
+        EXPECT_EQ(gw.uciType("wan8"), "") << sEnable;
+    }
+}
+
+TEST_P(ActivationTest, EveryNameFollowsANewVlanId)
+{
+    const std::string sEntries = "Device.X_KORVEN_COM_NwHardware.WANConnection.";
+    run(Wan{"Bridged", kPtm, "7"}.add() + Wan{"PPP", kPtm, "7", "", "x"}.add());
+
+    const sim::Outcome xBridged = run("server set Device.Ethernet.VLANTermination.w VLANID=8");
+    EXPECT_THAT(
+        (std::vector{value("Device.IP.Interface.w.Name"), value("Device.Ethernet.Link.w.Name"),
+                     value("Device.Bridging.Bridge.1.Port.w.Name"), value(sEntries + "2.ConnectionName"),
+                     value(sEntries + "2.ConnInterfaceName"), gw.uci("wan8")["ifname"]}),
+        testing::Each("ptm0_8_wan8"));
+    EXPECT_EQ(value("Device.Ethernet.VLANTermination.w.Name"), "ptm0.8");
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.X_KORVEN_COM_BridgeMembers"),
+              "eth0_1,eth0_2,eth0_3,eth0_4,ptm0_8_wan8");
+    EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2 eth0_3 eth0_4 ptm0_8_wan8");
+    EXPECT_THAT(xBridged.sent(57), HasFields("old_conn_ifname=ptm0_7_wan8 new_conn_ifname=ptm0_8_wan8"));
+    EXPECT_EQ(gw.uciType("ptm07wan8") + '/' + gw.uciType("ptm07"), "/interface") << "the VLAN is shared";
+
+    const sim::Outcome xPpp = run("server set Device.Ethernet.VLANTermination.x VLANID=8");
+    EXPECT_THAT(db().values(sEntries + "3"),
+                HasFields("ConnectionName=pppoe-wan9 ConnInterfaceName=ptm0_8_wan9"));
+    EXPECT_EQ(gw.uciType("ptm07wan9") + gw.uciType("ptm07"), "");
+    EXPECT_THAT(xPpp.sent(112), HasFields("iface_name=ptm0 status=0 iface_vlanid=7"));
+}
+
+TEST_P(ActivationTest, ALanVlansNamesFollowItsIdToo)
+{
+    run("web add Device.Ethernet.VLANTermination LowerLayers=eth0_2 VLANID=10\n"
+        "web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2.10\n"
+        "server set Device.Ethernet.VLANTermination.1 VLANID=11");
+    EXPECT_THAT(db().values("Device.X_KORVEN_COM_NwHardware.LANConnection.3"),
+                HasFields("ConnectionName=eth0_2.11 UciSection=eth0_211"));
+    EXPECT_EQ(value(kInterface + "Name"), "eth0_2.11");
+    EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2.11");
+    EXPECT_EQ(gw.uciType("eth0_210") + '/' + gw.uciType("eth0_211"), "/interface");
+}
+
+TEST_P(ActivationTest, TheDefaultRouteMovesAsForTheWebInterface)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    const auto fnSet = [](const char* psInterface, const char* psValue) {
+        return std::string("set Device.IP.Interface.") + psInterface +
+               " X_KORVEN_COM_DefaultGateway=" + psValue + '\n';
+    };
+    const struct {
+        std::string sObjects;
+        const char* psDefault;
+        // The old and the new end of the move, if one is announced.
+        const char* psMove;
+    } axSteps[] = {
+        {fnSet("8", "1"), "8", "wan2>wan8"},
+        {fnSet("8", "false") + fnSet("2", "true"), "2", "wan8>wan2"},
+        {fnSet("2", "true MaxMTUSize=1400"), "2", ">"},
+        {fnSet("1", "true"), "2", ">"},
+        {fnSet("2", "false"), "", "wan2>"},
+    };
+    for (const auto& xStep : axSteps) {
+        SCOPED_TRACE(xStep.sObjects);
+        const sim::Fields aMove = run("server\n" + xStep.sObjects).sent(87);
+        EXPECT_EQ(aMove["old_connname"] + '>' + aMove["new_connname"], xStep.psMove);
+        for (const std::string sNumber : {"1", "2", "8"}) {
+            const bool bDefault = sNumber == xStep.psDefault;
+            EXPECT_EQ(value("Device.IP.Interface." + sNumber + ".X_KORVEN_COM_DefaultGateway"),
+                      bDefault ? "true" : "false");
+            EXPECT_EQ(gw.uci("wan" + sNumber)["metric"] == "0", bDefault);
+        }
+    }
+}
+
 TEST_P(ActivationTest, TheLanIsFoundWithoutAnyWan)
 {
     run("forget Device.X_KORVEN_COM_NwHardware.WANConnection.1\nstore Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
@@ -110,8 +195,6 @@ TEST_P(ActivationTest, ADslLinkRebuildsEveryConnectionOnItAndNoOther)
 {
     run(Wan{"PPP", kPtm, "", "", "x"}.add() + Wan{"DHCP", "EoA"}.add() +
         Wan{"DHCP", kPtm, "", "", "y"}.add() + "store Device.PTM.Link.2 Enable=true");
-    // An IP connection comes back only when it is the chosen Internet connection.
-    run("store Device.X_TAVIK_CurrentNetwork WanIpInterface=Device.IP.Interface.10.");
     EXPECT_THAT(rebuilt(activate("set Device.PTM.Link.1")), ElementsAre("wan8", "wan10"));
     EXPECT_EQ(gw.uci("wan8")["proto"] + ' ' + gw.uci("wan10")["proto"], "pppoe dhcp");
     EXPECT_THAT(rebuilt(activate("set Device.ATM.Link.1")), ElementsAre("wan9"));

@@ -46,6 +46,7 @@ TEST_P(LanBridgeTest, ABridgeIsAddedAndDeleted)
     EXPECT_EQ(gw.uciText(), sUci);
     EXPECT_FALSE(db().has(kInterface));
     EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+    EXPECT_FALSE(db().has("Device.Routing.Router.1.IPv4Forwarding.8"));
 }
 
 TEST_P(LanBridgeTest, NewMembersReplaceThePorts)
@@ -54,6 +55,7 @@ TEST_P(LanBridgeTest, NewMembersReplaceThePorts)
         run("web set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=wlan0,eth0_2");
     EXPECT_EQ(gw.uci("lan")["ifname"], "wlan0 eth0_2");
     EXPECT_THAT(ports(1), ElementsAre("br-lan>", "wlan0>", "eth0_2>Device.Ethernet.Interface.2."));
+    EXPECT_EQ(value("Device.Bridging.Bridge.1.Port.1.ManagementPort"), "true");
     EXPECT_EQ(
         xChange.sent(133),
         sim::fields(
@@ -135,6 +137,8 @@ TEST_P(LanBridgeTest, AFurtherBridgeNeedsNoLanPortAndNothingAboveIt)
     EXPECT_THAT(xChange.sent(133), HasFields("bridge_connname=br-lan10 default_lan_bridge=0"));
     EXPECT_THAT(xChange.asCommands, ElementsAre("ubus call network reload", "/sbin/ifup lan10"));
     EXPECT_EQ(gw.uci("lan10")["ifname"], "eth1");
+    run("web set Device.Bridging.Bridge.10 X_KORVEN_COM_BridgeMembers=");
+    EXPECT_FALSE(gw.uci("lan10").has("ifname"));
 
     const sim::Outcome xDelete = run("forget " + kInterface + "\nweb delete Device.Bridging.Bridge.10");
     EXPECT_EQ(xDelete.nResult, 0);
@@ -164,6 +168,130 @@ TEST_P(LanBridgeTest, AChangeFailsWhenIfupFailsOrCannotBeRunSafely)
     const sim::Outcome xChange = run(sChange);
     EXPECT_EQ(xChange.nResult, -1);
     EXPECT_THAT(xChange.asCommands, ElementsAre("ubus call network reload"));
+}
+
+struct BridgedWan {
+    const char* psName;
+    Wan xWan;
+    std::string sDevice;
+    std::string sL1Object;
+};
+
+const BridgedWan kBridgedWans[] = {
+    {"Ethernet", {"Bridged", kEthernet, "7"}, "eth1.7", kEthernet},
+    {"Ptm", {"Bridged", kPtm}, "ptm0_wan8", kPtm},
+    {"Atm", {"Bridged", "EoA"}, "nas0", "Device.ATM.Link.1."},
+};
+
+class BridgedWanTest : public BothDotsTableTest<BridgedWan> {
+protected:
+    BridgedWanTest()
+    {
+        run("boot\nweb set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1");
+        m_sUciBefore = gw.uciText();
+        run(row().xWan.add());
+    }
+
+    void setMembers(int nBridge, const std::string& sMembers)
+    {
+        const std::string sBridge = "Device.Bridging.Bridge." + std::to_string(nBridge);
+        const std::string sVerb = db().has(sBridge) ? "web set " : "web add ";
+        EXPECT_EQ(run(sVerb + sBridge + " X_KORVEN_COM_BridgeMembers=" + sMembers).nResult, 0);
+    }
+
+    // In that bridge and no other; 0 is none.
+    void expectIn(int nWanted)
+    {
+        for (const auto& [nBridge, psSection] : {std::pair{1, "lan"}, {2, "lan2"}}) {
+            const std::string sBridge = "Device.Bridging.Bridge." + std::to_string(nBridge) + '.';
+            std::string sPorts;
+            for (const std::string& sPort : db().paths(sBridge + "Port"))
+                sPorts += value(sPort + "Name") + ' ';
+            const std::string sMembers =
+                db().has(sBridge) ? value(sBridge + "X_KORVEN_COM_BridgeMembers") : "";
+            for (const std::string& sList : {sPorts, sMembers, gw.uci(psSection)["ifname"]})
+                EXPECT_EQ(sList.find(row().sDevice) != sList.npos, nBridge == nWanted)
+                    << sBridge << ": " << sList;
+        }
+    }
+
+    void expectConnectedTo(int nBridge)
+    {
+        expectIn(nBridge);
+        const std::string sBelow = value("Device.Ethernet.Link.w.LowerLayers");
+        if (nBridge == 0) {
+            EXPECT_EQ(sBelow, row().sL1Object);
+            return;
+        }
+        ASSERT_THAT(sBelow,
+                    testing::StartsWith("Device.Bridging.Bridge." + std::to_string(nBridge) + ".Port."));
+        EXPECT_THAT(db().values(sBelow),
+                    HasFields("Name=" + row().sDevice + " LowerLayers=" + row().sL1Object));
+        EXPECT_EQ(gw.uci("wan8")["ifname"], row().sDevice);
+    }
+
+    void deleteWithoutPort()
+    {
+        EXPECT_EQ(run(replaced(row().xWan.remove(), "delete Device.Bridging.Bridge.1.Port.w\n", "")).nResult,
+                  0);
+        expectIn(0);
+        EXPECT_EQ(gw.uciType("wan8"), "");
+    }
+
+    std::string m_sUciBefore;
+};
+SL_BOTH_DOTS_TABLE(BridgedWanTest, kBridgedWans);
+
+TEST_P(BridgedWanTest, LeavesItsBridgeWhenItIsDeletedWithoutItsPort)
+{
+    deleteWithoutPort();
+    EXPECT_EQ(gw.uciText(), m_sUciBefore);
+}
+
+TEST_P(BridgedWanTest, IsTakenOutAndLaterPutIntoANewBridge)
+{
+    setMembers(1, "eth0_1");
+    expectConnectedTo(0);
+
+    run("restart\nboot");
+    setMembers(2, "eth0_4," + row().sDevice);
+    expectConnectedTo(2);
+    run("restart\nboot");
+    expectConnectedTo(2);
+    deleteWithoutPort();
+}
+
+TEST_P(BridgedWanTest, MovesStraightToAnotherBridgeAndOutlivesThat)
+{
+    setMembers(2, "eth0_4");
+    setMembers(2, row().sDevice);
+    expectConnectedTo(2);
+    if (row().xWan.hasOwnAtmLink())
+        expectNoEffect(gw, "web delete Device.ATM.Link.w", -247);
+
+    EXPECT_EQ(run("web delete Device.Bridging.Bridge.2").nResult, 0);
+    expectConnectedTo(0);
+    deleteWithoutPort();
+}
+
+TEST_P(BridgedWanTest, OutlivesItsPortWhoeverDeletesThat)
+{
+    for (const std::string sOrigin : {"web", "server"}) {
+        SCOPED_TRACE(sOrigin);
+        run(sOrigin + " delete " + value("Device.Ethernet.Link.w.LowerLayers"));
+        expectConnectedTo(0);
+        setMembers(1, "eth0_1," + row().sDevice);
+        expectConnectedTo(1);
+    }
+}
+
+TEST_P(BridgedWanTest, StaysAMemberWhileItsHardwareIsOff)
+{
+    const Wan xOther = {"Bridged", row().sL1Object == kPtm ? kEthernet : kPtm, "9", "", "x"};
+    const std::string sOwnGroup = row().sL1Object == kEthernet ? "1" : row().sL1Object == kPtm ? "2" : "3";
+    run("store Device.X_KORVEN_COM_NwHardware.WANGroup." + sOwnGroup + " Enable=false\n" + xOther.add() +
+        xOther.remove() + "restart\nboot");
+    expectConnectedTo(1);
 }
 
 } // namespace

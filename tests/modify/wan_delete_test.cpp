@@ -86,6 +86,7 @@ TEST_P(WanDeleteTest, TheLastWanLeavesNoDefault)
     EXPECT_EQ(gw.uciType("wan2"), "");
     EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.WANConnection.1"));
     EXPECT_FALSE(db().has("Device.Routing.Router.1.IPv4Forwarding.2"));
+    EXPECT_FALSE(db().has("Device.DHCPv4.Client.1"));
 }
 
 TEST_P(WanDeleteTest, TellsTheAutoWanService)
@@ -98,6 +99,47 @@ TEST_P(WanDeleteTest, ThePrimaryLanStays)
 {
     expectNoEffect(gw, "web\ndelete Device.IP.Interface.1\ndelete Device.Routing.Router.1.IPv4Forwarding.1",
                    -1);
+}
+
+TEST_P(WanDeleteTest, NoOtherInterfaceOfTheLanGoesAlone)
+{
+    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4\n"
+        "web add Device.Ethernet.VLANTermination LowerLayers=eth0_2 VLANID=10");
+    // The loopback, a port, the bridge, and the VLAN.
+    for (const std::string sInterface : {"3", "4", "8", "9\ndelete Device.Ethernet.VLANTermination.1"})
+        expectNoEffect(gw, "web delete Device.IP.Interface." + sInterface, -1);
+}
+
+TEST_P(WanDeleteTest, TwoOfAKindAreRefused)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    for (const std::string sNumber : {"5", "6"})
+        run("web add Device.Bridging.Bridge." + sNumber + " X_KORVEN_COM_BridgeMembers=wlan" + sNumber +
+            "\nweb add Device.Ethernet.VLANTermination." + sNumber + " LowerLayers=eth0_2 VLANID=" + sNumber +
+            "\nstore Device.ATM.Link." + sNumber + " LinkType=EoA Name=nas" + sNumber);
+
+    expectNoEffect(gw, "web\ndelete Device.IP.Interface.2\ndelete Device.IP.Interface.w", -1);
+    for (const std::string sTable : {"Bridging.Bridge", "Ethernet.VLANTermination", "ATM.Link"})
+        expectNoEffect(gw, "web\ndelete Device." + sTable + ".5\ndelete Device." + sTable + ".6", -1);
+}
+
+TEST_P(WanDeleteTest, OnlyTheDeletedInterfaceIsTornDown)
+{
+    const Wan xWan = {"DHCP", kPtm};
+    run(xWan.add() + xWan.remove() + "set Device.IP.Interface.2 MaxMTUSize=1400");
+    EXPECT_EQ(gw.uciType("wan8") + '/' + gw.uciType("wan2"), "/interface");
+}
+
+TEST_P(WanDeleteTest, NoRouteAndNoSectionIsLeftToTheNextConnection)
+{
+    const Wan xWan = {"DHCP", kEthernet, "7", "X_KORVEN_COM_DefaultGateway=true"};
+    run(xWan.add() +
+        "web add Device.Routing.Router.1.IPv4Forwarding Alias=r DestIPAddress=10.2.0.0 "
+        "DestSubnetMask=255.255.0.0 GatewayIPAddress=203.0.113.9\n"
+        "web set Device.Ethernet.VLANTermination.w VLANID=8\n" +
+        xWan.remove());
+    EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.r.Interface"), "");
+    EXPECT_EQ(gw.uciType("eth17"), "");
 }
 
 TEST_P(WanDeleteTest, AVlanThatAnotherConnectionLiesOnKeepsBoth)

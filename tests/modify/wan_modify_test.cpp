@@ -134,6 +134,55 @@ TEST_P(WanModifyTest, APppoeConnectionKeepsWhatWasNotChanged)
     EXPECT_FALSE(gw.logged("hunter"));
 }
 
+TEST_P(WanModifyTest, APppInterfaceIsSwitchedOffAndOnAgain)
+{
+    const std::string sBefore = gw.uciText();
+    run(Wan{"PPP", kPtm, "7"}.add());
+
+    const sim::Outcome xOff = run("web set Device.PPP.Interface.w Enable=false");
+    EXPECT_EQ(xOff.nResult, 0);
+    EXPECT_THAT(xOff.sent(72), HasFields("connname=wan8 conn_ifname=pppoe-wan8"));
+    EXPECT_THAT(xOff.sent(57), IsEmpty());
+    EXPECT_THAT(xOff.asCommands, ElementsAre("ubus call network reload"));
+    EXPECT_EQ(gw.uciText(), sBefore);
+
+    const sim::Outcome xWhileOff = run("web set Device.PPP.Interface.w Password=hunter3");
+    EXPECT_EQ(xWhileOff.nResult, 0);
+    EXPECT_THAT(xWhileOff.aSent, IsEmpty());
+    EXPECT_EQ(gw.uciText(), sBefore);
+
+    EXPECT_EQ(run("web set Device.PPP.Interface.w Enable=true").nResult, 0);
+    EXPECT_THAT(gw.uci("wan8"), HasFields("password=hunter3 ifname=ptm0_7_wan8"));
+    EXPECT_EQ(gw.uci("ptm07wan8")["ifname"] + ' ' + gw.uci("ptm07")["ifname"], "ptm0.7 ptm0.7");
+}
+
+TEST_P(WanModifyTest, ARewriteTakesUpAVlanIdThatWasOnlyStored)
+{
+    run(Wan{"DHCP", kEthernet, "7"}.add() + "web set Device.Ethernet.VLANTermination.w VLANID=8");
+    run("web set Device.DHCPv4.Client.w Enable=true");
+    EXPECT_EQ(value(kInterface + "Name") + ' ' + gw.uci("wan8")["ifname"], "eth1.8 eth1.8");
+    EXPECT_EQ(gw.uciType("eth17") + '/' + gw.uciType("eth18"), "/interface");
+}
+
+TEST_P(WanModifyTest, AWanThatStartUpPassedOverIsBroughtUpWhenItIsNeeded)
+{
+    run(Wan{"DHCP", kPtm}.add());
+    for (const std::string sEvent :
+         {"web set Device.IP.Interface.w X_KORVEN_COM_DefaultGateway=true",
+          "notify MWAN_INFO policy=FailOver conn_name=wan2 mwan_id=1 member_id=2 oper=1 "
+          "conn_name=wan8 mwan_id=1 member_id=1 oper=1",
+          "web delete Device.IP.Interface.2"}) {
+        SCOPED_TRACE(sEvent);
+        setDefault(2, "true");
+        run("notify MWAN_INFO conn_name=wan8 oper=0\nrestart\nboot");
+        ASSERT_EQ(gw.uciType("wan8"), "");
+
+        run(sEvent);
+        EXPECT_THAT(gw.uci("wan8"), HasFields("proto=dhcp metric=0 ifname=ptm0_wan8"));
+        EXPECT_EQ(gw.uciType("ptm0wan8"), "device");
+    }
+}
+
 TEST_P(WanModifyTest, APppoaConnectionKeepsItsCircuit)
 {
     run(Wan{"PPP", "PPPoA"}.add());

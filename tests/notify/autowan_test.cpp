@@ -131,6 +131,13 @@ TEST_P(AutoWanTest, ReplacesTheEarlierConnectionOfTheSameModeOnly)
     EXPECT_EQ(gw.uci("awn10")["metric"], "0");
 }
 
+TEST_P(AutoWanTest, TakesTheDhcpClientOfTheEarlierConnectionAlong)
+{
+    run("notify 85 mode=PTM proto=DHCP\nnotify 85 mode=PTM proto=DHCP");
+    EXPECT_THAT(db().paths("Device.DHCPv4.Client"),
+                ElementsAre("Device.DHCPv4.Client.1.", "Device.DHCPv4.Client.3."));
+}
+
 TEST_P(AutoWanTest, KeepsTheVlanThatTheNewConnectionSitsOn)
 {
     detect("mode=PTM vlanid=100");

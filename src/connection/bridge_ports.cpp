@@ -1,0 +1,95 @@
+#include "connection/bridge_ports.h"
+
+#include "common/bridge_lookup.h"
+#include "common/commands.h"
+#include "common/lower_layers.h"
+#include "common/name_list.h"
+#include "common/path.h"
+#include "common/reply.h"
+#include "common/stored_config.h"
+#include "common/uci_section.h"
+#include "common/upper_layers.h"
+
+namespace {
+
+// An empty name takes the member out. The other members stay as they are in each list: the section lacks
+// those whose hardware is off.
+int replaceMember(Objects xReplyList, Str sPortObjName, Str sNewName)
+{
+    const DbList xStored = readSubtree(bridgeOfPort(sPortObjName));
+    if (xStored.status() != 0)
+        return -1;
+    const Value sOldName = xStored.all(Oid::BridgePort).at(sPortObjName)[dm::BridgePort::Name];
+    sl_updateConfig(xReplyList, xStored);
+    const Object xBridge = xStored.first(Oid::Bridge);
+
+    const UciSection xSection(bridgeSectionName(xBridge[dm::Bridge::X_KORVEN_COM_Name]));
+    if (const Value sIfnames = xSection.get("ifname"); hasName(sIfnames, sOldName))
+        writeBridgeMembers(xSection.name(), withNameReplaced(sIfnames, sOldName, sNewName, " "));
+
+    constexpr ParamId kMembers = dm::Bridge::X_KORVEN_COM_BridgeMembers;
+    Reply xReply(xReplyList);
+    xReply.modify(xBridge.path())
+        .setWithId(kMembers, withNameReplaced(xBridge[kMembers], sOldName, sNewName, ","));
+    if (sNewName.empty())
+        xReply.remove(sPortObjName);
+    else
+        xReply.modify(sPortObjName).setWithId(dm::BridgePort::Name, sNewName);
+    return xReply.result();
+}
+
+} // namespace
+
+void writeBridgeMembers(Str sBridgeSection, Str sMembers)
+{
+    const UciSection xSection(sBridgeSection);
+    if (namesIn(sMembers)[0].empty())
+        xSection.unset("ifname");
+    else
+        xSection.set("ifname", withBlanks(sMembers));
+    xSection.commit();
+}
+
+int renameBridgePort(Objects xReplyList, Str sPortObjName, Str sNewName)
+{
+    return replaceMember(xReplyList, sPortObjName, sNewName);
+}
+
+int removeBridgePort(Objects xReplyList, Str sPortObjName)
+{
+    return replaceMember(xReplyList, sPortObjName, {});
+}
+
+int takeLinkOffPort(Objects xReplyList, Str sLinkObjName)
+{
+    Reply xReply(xReplyList);
+    if (xReply.removes(sLinkObjName))
+        return 0;
+    xReply.modify(sLinkObjName).set("LowerLayers", sl_getL1Object(sLinkObjName));
+    return xReply.result();
+}
+
+int takeLinksOffBridge(Objects xReplyList, Str sBridgeObjName, Str sKeptMembers)
+{
+    const DbList xLinks = search(kEthLinkLayer.psTable, dm::EthLink::Name, dm::EthLink::LowerLayers);
+    if (xLinks.status() != 0)
+        return -1;
+    for (Object xLink : xLinks) {
+        if (isBelow(xLink[dm::EthLink::LowerLayers], sBridgeObjName) &&
+            !hasName(sKeptMembers, xLink[dm::EthLink::Name]) &&
+            takeLinkOffPort(xReplyList, xLink.path()) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int takeWanOutOfBridge(Objects xReplyList, Str sPortObjName)
+{
+    const auto sLink = findUserOf(sPortObjName, kEthLinkLayer);
+    if (!sLink || sLink->empty())
+        return sLink ? 0 : -1;
+    if (removeBridgePort(xReplyList, sPortObjName) != 0 || takeLinkOffPort(xReplyList, *sLink) != 0)
+        return -1;
+    sl_reloadNetwork();
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "connection/stored_stack.h"
+
+#include "common/commands.h"
+#include "common/uci_section.h"
+#include "common/upper_layers.h"
+#include "connection/device_change.h"
+
+int StoredStack::readFromIp(Str sIpObjName, Caller xCaller)
+{
+    xIp = readSubtree(sIpObjName, xCaller);
+    if (!xIp)
+        return -1;
+    sConnIfname = ipInterface()[dm::IpInterface::Name];
+
+    if (const Str sLowerLayer = lowerLayer(); isPppInterface(sLowerLayer)) {
+        xPpp = readSubtree(sLowerLayer, xCaller);
+        return xPpp ? 0 : -1;
+    }
+    return 0;
+}
+
+int StoredStack::readFromPpp(Str sPppObjName, Caller xCaller)
+{
+    xPpp = readSubtree(sPppObjName, xCaller);
+    if (!xPpp)
+        return -1;
+
+    const Path sIpObjName = sl_findUpperLayerMapping(sPppObjName, Oid::IpInterface);
+    if (sIpObjName.empty()) {
+        SL_LOG_FOR(xCaller, DEBUG, "No IP Object having %s as LowerLayer\n", sPppObjName.c_str());
+        return -1;
+    }
+    xIp = readSubtree(sIpObjName, xCaller);
+    sConnIfname = pppInterface()[dm::PppInterface::Name];
+    return xIp ? 0 : -1;
+}
+
+Str StoredStack::lowerLayer() const
+{
+    return xPpp ? pppInterface()[dm::PppInterface::LowerLayers] : ipInterface()[dm::IpInterface::LowerLayers];
+}
+
+int StoredStack::bringUp(const StoredConnection& xConn) const
+{
+    return xPpp ? sl_bringPPPConn(xPpp, pppInterface(), xConn) : sl_bringIPConn(xIp, ipInterface(), xConn);
+}
+
+void provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList)
+{
+    if (!isSectionName(sUCISection) || UciSection(sUCISection).exists())
+        return;
+
+    const NwHardware xHardware;
+    StoredStack xStack;
+    ConnL1Info xL1;
+    if (xStack.readFromIp(sMappingObjName) != 0 ||
+        sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xHardware,
+                                   xL1) != 0 ||
+        !xL1.bL1LinkEnabled)
+        return;
+
+    const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
+                                    .sUCISection = sUCISection,
+                                    .sDefGatewayObj = bDefault ? sMappingObjName : "",
+                                    .bWAN = true,
+                                    .xNwHwList = xHardware,
+                                    .xReplyList = xReplyList,
+                                    .bWanted = true};
+    xStack.bringUp(xConn);
+    if (xReplyList)
+        DeviceChange(xConn, xL1).follow(sMappingObjName);
+    sl_reloadNetwork();
+}

@@ -1,0 +1,27 @@
+// Bringing up one stored connection, outside the start-up of its group.
+#pragma once
+
+#include "common/database.h"
+#include "connection/bring_up.h"
+
+// A connection's IP interface and the PPP interface below it, as they are stored.
+struct StoredStack {
+    DbList xIp;
+    // Null for an IP connection.
+    DbList xPpp;
+    Value sConnIfname;
+
+    int readFromIp(Str sIpObjName, Caller xCaller = {});
+    int readFromPpp(Str sPppObjName, Caller xCaller = {});
+
+    Object ipInterface() const { return xIp.first(Oid::IpInterface); }
+    Object pppInterface() const { return xPpp.first(Oid::PppInterface); }
+    Str lowerLayer() const;
+
+    int bringUp(const StoredConnection& xConn) const;
+};
+
+// Start-up passes over an IP WAN that is not in use, so one that is taken into use may have no section yet.
+// This writes it and reloads, unless its link is down or one of its layers is disabled.
+// With a reply list the stored names follow the device.
+void provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList = {});
