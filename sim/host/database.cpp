@@ -225,6 +225,7 @@ void Database::forgetVolatile()
     // Backwards, so that children go before their parents.
     for (auto xAt = asPaths.rbegin(); xAt != asPaths.rend(); ++xAt)
         remove(*xAt);
+    m_pxRoot->resetVolatileValues();
 }
 
 std::string Database::resolveAliases(std::string_view sValue) const

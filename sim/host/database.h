@@ -32,7 +32,7 @@ public:
     // Null when the object that should hold it does not exist.
     Node* add(std::string_view sPath);
     void remove(std::string_view sPath);
-    // Removes the instances that do not outlive a restart.
+    // Removes the instances, and resets the values, that do not outlive a restart.
     void forgetVolatile();
 
     // The value with each path in it that holds an alias turned into its numbered, dotted form.

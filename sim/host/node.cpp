@@ -69,6 +69,18 @@ Node& Node::addInstance(size_t unChild, uint32_t unNumber)
     return *pxNode;
 }
 
+void Node::resetVolatileValues()
+{
+    for (size_t unParam = 0; unParam < m_asValues.size(); ++unParam) {
+        if (m_asVolatile.contains(m_xType.aParams[unParam].sName))
+            m_asValues[unParam] = m_xType.aParams[unParam].sDefault;
+    }
+    for (const Instances& aInstances : m_aChildren) {
+        for (const auto& [unNumber, pxNode] : aInstances)
+            pxNode->resetVolatileValues();
+    }
+}
+
 void Node::visit(const std::function<void(const Node&)>& fnVisit) const
 {
     fnVisit(*this);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "host/records.h"
 #include "host/schema.h"
@@ -40,6 +41,10 @@ public:
     // Whether a restart forgets it.
     bool isVolatile() const { return m_bVolatile; }
     void makeVolatile() { m_bVolatile = true; }
+    // From now on a restart returns this parameter to its default, whoever has written it last.
+    void makeVolatile(std::string_view sParam) { m_asVolatile.emplace(sParam); }
+    // Does that, here and below.
+    void resetVolatileValues();
 
 private:
     const ObjectType& m_xType;
@@ -47,6 +52,7 @@ private:
     std::vector<std::string> m_asValues;
     std::vector<Instances> m_aChildren;
     bool m_bVolatile = false;
+    std::set<std::string> m_asVolatile;
 };
 
 } // namespace sim

@@ -153,4 +153,17 @@ TEST_F(SimDeathTest, MisuseAborts)
     EXPECT_DEATH(zoba_delParam(pxList, SOPT_OBJVALUE), "freed twice");
 }
 
+TEST_F(SimHostTest, ARestartReturnsFlaggedValuesToTheirDefaults)
+{
+    run(R"(boot
+        notify AUTOWAN_DIAGNOSTICS mode=PTM proto=DHCP
+        notify NETIFD_IPADDRESS_ADD conn_ifname=ptm0_awn8 connname=awn8 ipaddr=203.0.113.17 prefix=24
+        notify TAVIK_LED_SET event=reboot
+        restart)");
+    EXPECT_EQ(value("Device.X_TAVIK_LedStatus.LedStatus"), "");
+    // The add flagged these two, and the lease has written them since.
+    EXPECT_THAT(db().values("Device.IP.Interface.8"), HasFields("Name=ptm0_awn8 Status=Down"));
+    EXPECT_EQ(value("Device.IP.Interface.8.IPv4Address.1.IPAddress"), "");
+}
+
 } // namespace
