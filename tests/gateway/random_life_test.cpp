@@ -1,0 +1,503 @@
+// Seeded random lives of sensible requests, with a check of the whole gateway after every step.
+// A failure prints the life as a scenario for sl_sim. SL_LIVES=3000 plays more of them.
+#include <random>
+
+#include "support/connections.h"
+#include "support/gateway_test.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+constexpr unsigned kSteps = 40;
+const std::string kHardware = "Device.X_KORVEN_COM_NwHardware.";
+const std::string kBridges = "Device.Bridging.Bridge.";
+const std::string kRoutes = "Device.Routing.Router.1.IPv4Forwarding.";
+const std::string kMembers = "X_KORVEN_COM_BridgeMembers";
+const std::string kDefault = "X_KORVEN_COM_DefaultGateway";
+
+Names namesIn(const std::string& sList, char cSeparator)
+{
+    Names asNames;
+    for (const std::string_view sName : sim::split(sList, cSeparator))
+        asNames.emplace(sName);
+    asNames.erase("");
+    return asNames;
+}
+
+std::string joined(const Names& asNames)
+{
+    std::string sList;
+    for (const std::string& sName : asNames)
+        sList += (sList.empty() ? "" : ",") + sName;
+    return sList;
+}
+
+struct Group {
+    std::string sMode;
+    std::string sIfname;
+    std::string sL1Object;
+    bool bMacvlan = false;
+    bool bLink = true;
+
+    std::string record() const
+    {
+        return " Type=WAN Enable=true Mode=" + sMode + " Ifname=" + sIfname + " L1ObjectName=" + sL1Object +
+               (bMacvlan ? " MACVLAN=true" : " MACVLAN=false") +
+               (bLink ? " LinkEnable=true" : " LinkEnable=false");
+    }
+};
+
+// A WAN connection, followed down from its IP interface. The objects that it lacks have no path.
+struct Chain {
+    std::string sIp, sPpp, sVlan, sLink, sPort, sAtm;
+    std::string sName, sType, sBase, sVlanId, sSection;
+    sim::Fields aEntry;
+    const Group* pxGroup = nullptr;
+    bool bRoutedAtm = false;
+    bool bDefault = false;
+    bool bEnabled = true;
+
+    bool isBridged() const { return sType == "X_KORVEN_COM_Bridged"; }
+    bool hasMacvlan() const { return pxGroup->bMacvlan && !bRoutedAtm; }
+    bool canRun() const { return bEnabled && pxGroup->bLink; }
+    std::string carrier() const { return sVlan.empty() ? sBase : sBase + '.' + sVlanId; }
+    std::string device() const
+    {
+        return hasMacvlan() ? sBase + (sVlan.empty() ? "" : '_' + sVlanId) + '_' + sSection : carrier();
+    }
+    // Its own, and those of its devices.
+    Names sections() const
+    {
+        Names asSections = {sSection};
+        if (!sVlan.empty())
+            asSections.insert(sBase + sVlanId);
+        if (hasMacvlan())
+            asSections.insert(sBase + sVlanId + sSection);
+        return asSections;
+    }
+};
+
+class RandomLifeTest : public GatewayTest, public testing::WithParamInterface<unsigned> {
+protected:
+    void live()
+    {
+        gw.setLogSetting(sim::kLogErrors);
+        gw.platform().bFinalDots = GetParam() % 2 == 0;
+        play("boot");
+        for (unsigned unStep = 0; unStep < kSteps && !HasFailure(); ++unStep) {
+            step();
+            check();
+        }
+        if (!HasFailure())
+            restart();
+        while (!HasFailure() && !chains().empty()) {
+            remove(any(chains()));
+            check();
+        }
+        EXPECT_FALSE(HasFailure()) << m_sScenario;
+    }
+
+private:
+    // Not a distribution, whose numbers differ from one library to the next.
+    size_t below(size_t unLimit) { return m_xRandom() % unLimit; }
+    template <class Item>
+    Item any(const std::vector<Item>& aItems)
+    {
+        return aItems[below(aItems.size())];
+    }
+    std::string oneOf(const std::vector<std::string>& asTexts) { return any(asTexts); }
+    std::string fresh() { return std::to_string(++m_unSerial); }
+
+    // Only an add may be refused, for not fitting beside the others.
+    void play(const std::string& sStatement, bool bMayBeRefused = false)
+    {
+        m_sScenario += sStatement + '\n';
+        const sim::Outcome xOutcome = run(sStatement);
+        const bool bRefused = bMayBeRefused && xOutcome.nResult <= -253 && xOutcome.nResult >= -255;
+        EXPECT_TRUE(xOutcome.nResult == 0 || bRefused) << xOutcome;
+    }
+
+    std::vector<Chain> chains();
+    Chain follow(const std::string& sIp);
+    Names membersOf(const std::string& sBridge) { return namesIn(value(sBridge + kMembers), ','); }
+    bool isInUse(const Chain& xWan);
+
+    void step();
+    void add();
+    void change(const Chain& xWan);
+    void changeVlan(const Chain& xWan);
+    void remove(const Chain& xWan);
+    void changeBridges();
+    void changeGroup();
+    void changeRoutes();
+    void restart();
+    std::map<std::string, Names> sectionsToRestore();
+
+    void check();
+    void checkDefaultRoute(const Chain& xWan);
+    void checkNames(const Chain& xWan);
+    void checkReferences();
+    void checkBridge(const std::string& sBridge, const std::vector<Chain>& aWans);
+
+    std::mt19937 m_xRandom{GetParam()};
+    unsigned m_unSerial = 100;
+    std::string m_sScenario;
+    std::vector<Group> m_aGroups = {{"ETH", "eth1", requests::kEthernet},
+                                    {"PTM", "ptm0", "Device.DSL.Channel.1.", true},
+                                    {"ATM", "atm", "Device.DSL.Channel.1."}};
+};
+
+std::vector<Chain> RandomLifeTest::chains()
+{
+    std::vector<Chain> aWans;
+    for (const std::string& sIp : db().paths("Device.IP.Interface")) {
+        if (value(sIp + "X_KORVEN_COM_UpStream") == "true")
+            aWans.push_back(follow(sIp));
+    }
+    return aWans;
+}
+
+Chain RandomLifeTest::follow(const std::string& sIp)
+{
+    Chain xWan;
+    xWan.sIp = sIp;
+    xWan.sName = value(sIp + "Name");
+    xWan.sType = value(sIp + "IPv4Address.1.AddressingType");
+    xWan.bDefault = value(sIp + kDefault) == "true";
+
+    std::string sBelow = value(sIp + "LowerLayers");
+    for (const auto& [psTable, psPath] : {std::pair{"Device.PPP.", &xWan.sPpp},
+                                          {"Device.Ethernet.VLAN", &xWan.sVlan},
+                                          {"Device.Ethernet.Link", &xWan.sLink},
+                                          {"Device.Bridging.", &xWan.sPort}}) {
+        if (sBelow.starts_with(psTable))
+            *psPath = std::exchange(sBelow, value(sBelow + "LowerLayers"));
+    }
+    xWan.sAtm = sBelow.starts_with("Device.ATM.") ? sBelow : "";
+    xWan.pxGroup = &m_aGroups[sBelow == requests::kEthernet ? 0 : sBelow == requests::kPtm ? 1 : 2];
+    xWan.sBase = xWan.sAtm.empty() ? xWan.pxGroup->sIfname : value(xWan.sAtm + "Name");
+    xWan.bRoutedAtm = !xWan.sAtm.empty() && value(xWan.sAtm + "LinkType") != "EoA";
+    xWan.sVlanId = xWan.sVlan.empty() ? "" : value(xWan.sVlan + "VLANID");
+    xWan.bEnabled = xWan.sPpp.empty() || value(xWan.sPpp + "Enable") == "true";
+
+    for (const std::string& sEntry : db().paths(kHardware + "WANConnection")) {
+        if (value(sEntry + "ConnectionName") == xWan.sName)
+            xWan.aEntry = db().values(sEntry);
+    }
+    xWan.sSection = xWan.aEntry["UciSection"];
+    return xWan;
+}
+
+// Whether start-up configures it.
+bool RandomLifeTest::isInUse(const Chain& xWan)
+{
+    return !xWan.sPpp.empty() || xWan.bDefault || !xWan.sPort.empty() ||
+           xWan.sIp == "Device.IP.Interface.2." ||
+           value(xWan.sIp + "IPv4Address.1.X_KORVEN_COM_Description").find("[MWAN") != std::string::npos;
+}
+
+void RandomLifeTest::step()
+{
+    const std::vector<Chain> aWans = chains();
+    const size_t unKind = aWans.empty() ? 0 : below(20);
+    if (unKind < 4)
+        add();
+    else if (unKind < 11)
+        change(any(aWans));
+    else if (unKind < 13)
+        remove(any(aWans));
+    else if (unKind < 16)
+        changeBridges();
+    else if (unKind < 18)
+        changeGroup();
+    else if (unKind < 19)
+        changeRoutes();
+    else
+        restart();
+}
+
+void RandomLifeTest::add()
+{
+    const std::string sVlan = oneOf({"", "7", "8"});
+    if (below(6) == 0) {
+        const std::string sMode = oneOf({"ETH", "PTM"});
+        const std::string sProto = oneOf({"DHCP", "PPPoE username=u password=p"});
+        play("notify AUTOWAN_DIAGNOSTICS defaultroute=1 mode=" + sMode + " vlanid=" + sVlan +
+                 " proto=" + sProto,
+             true);
+        return;
+    }
+
+    requests::Wan xWan = {oneOf({"DHCP", "Static", "PPP", "Bridged"}),
+                          oneOf({requests::kEthernet, requests::kPtm, "EoA"}), sVlan,
+                          oneOf({"", "", kDefault + "=true"}), 'w' + fresh()};
+    if (xWan.sL1 == "EoA" && xWan.sVlan.empty() && xWan.sKind != "Bridged" && below(2) == 0)
+        xWan.sL1 = xWan.sKind == "PPP" ? "PPPoA" : "IPoA";
+    play(xWan.add(), true);
+}
+
+void RandomLifeTest::change(const Chain& xWan)
+{
+    const std::string sSet = oneOf({"web", "server"}) + " set ";
+    const std::string sNames = " conn_ifname=" + xWan.sName + " connname=" + xWan.sSection;
+    const size_t unKind = below(8);
+    if (unKind == 0) {
+        play(sSet + xWan.sIp + ' ' + kDefault + "=true");
+    } else if (unKind == 1) {
+        play("server set " + xWan.sIp + " MaxMTUSize=1" + fresh());
+    } else if (unKind == 2 && !xWan.sVlan.empty()) {
+        changeVlan(xWan);
+    } else if (unKind == 3 && !xWan.isBridged()) {
+        const std::string sMember = oneOf({"1", "2"});
+        play("notify MWAN_INFO policy=FailOver conn_name=" + xWan.sSection +
+             " mwan_id=1 member_id=" + sMember + " oper=" + oneOf({"1", "1", "0"}));
+        play("notify MWAN_DEFWAN_CHANGE_REQ mwan_name=MWAN1 new_defwan_connname=" + xWan.sSection);
+    } else if (unKind == 4 && gw.uciType(xWan.sSection) == "interface") {
+        play("notify NETIFD_IPADDRESS_ADD" + sNames +
+             " ipaddr=203.0.113.17 prefix=24 nexthop=203.0.113.1 dns1=192.0.2.1");
+        EXPECT_EQ(value(xWan.sIp + "Status"), "Up");
+    } else if (!xWan.sPpp.empty()) {
+        play(sSet + xWan.sPpp + ' ' + oneOf({"Enable=false", "Enable=true", "Password=p" + fresh()}));
+    } else if (xWan.sType == "Static") {
+        play("web set " + xWan.sIp + "IPv4Address.1 IPAddress=198.51.100." + fresh());
+    } else {
+        play("notify NETIFD_IPADDRESS_DEL" + sNames);
+    }
+}
+
+// Onto a VLAN that others use only where each has a device of its own.
+void RandomLifeTest::changeVlan(const Chain& xWan)
+{
+    const std::string sVlanId = xWan.hasMacvlan() ? oneOf({"7", "8"}) : fresh();
+    play("server set " + xWan.sVlan + " VLANID=" + sVlanId);
+}
+
+void RandomLifeTest::remove(const Chain& xWan)
+{
+    std::string sRequest = "web";
+    for (const std::string& sPath :
+         {xWan.sIp, xWan.sPpp, xWan.sVlan, xWan.sLink, oneOf({xWan.sPort, ""}), xWan.sAtm})
+        sRequest += sPath.empty() ? "" : "\n    delete " + sPath;
+    play(sRequest);
+    EXPECT_EQ(gw.uciType(xWan.sSection), "");
+}
+
+void RandomLifeTest::changeBridges()
+{
+    const std::string sBridge = kBridges + oneOf({"1.", "2.", "3."});
+    const bool bPrimary = sBridge == kBridges + "1.";
+    if (!bPrimary && db().has(sBridge) && below(3) == 0) {
+        play("web delete " + sBridge);
+        return;
+    }
+
+    Names asMembers = bPrimary ? Names{"eth0_1"} : Names();
+    for (const Chain& xWan : chains()) {
+        if (xWan.isBridged() && asMembers.size() < 5 && below(2) == 0)
+            asMembers.insert(xWan.sName);
+    }
+    play((db().has(sBridge) ? "web set " : "web add ") + sBridge + ' ' + kMembers + '=' + joined(asMembers));
+}
+
+// MACVLAN is taken away only from connections that do not need it to be told apart.
+void RandomLifeTest::changeGroup()
+{
+    Group& xGroup = m_aGroups[below(m_aGroups.size())];
+    Names asCarriers;
+    bool bShared = false;
+    for (const Chain& xWan : chains())
+        bShared = bShared ||
+                  (xWan.pxGroup == &xGroup && !xWan.bRoutedAtm && !asCarriers.insert(xWan.carrier()).second);
+
+    if (below(3) == 0 && !(xGroup.bMacvlan && bShared)) {
+        xGroup.bMacvlan = !xGroup.bMacvlan;
+        play("notify IFACE_REGISTRATION" + xGroup.record());
+    } else {
+        xGroup.bLink = !xGroup.bLink;
+        play("notify WAN_MODE_CHANGE" + xGroup.record());
+    }
+}
+
+void RandomLifeTest::changeRoutes()
+{
+    if (db().has(kRoutes + "office"))
+        play("web delete " + kRoutes + "office");
+    else
+        play("web add " + kRoutes +
+             " Alias=office DestIPAddress=10.2.0.0 DestSubnetMask=255.255.0.0 GatewayIPAddress=203.0.113.9");
+}
+
+// The sections with their options, but for what start-up is known to write differently.
+std::map<std::string, Names> RandomLifeTest::sectionsToRestore()
+{
+    const std::vector<Chain> aWans = chains();
+    Names asNeeded;
+    Names asIdleMembers;
+    Names asBridged;
+    for (const Chain& xWan : aWans) {
+        if (xWan.canRun() && isInUse(xWan))
+            asNeeded.merge(xWan.sections());
+        else
+            asIdleMembers.insert(xWan.sName);
+        if (xWan.isBridged())
+            asBridged.merge(xWan.sections());
+    }
+
+    std::map<std::string, Names> aSections;
+    for (const auto& [sName, sType, aOptions] : gw.uciSections()) {
+        const auto fnOwns = [&sName = sName](const Chain& xWan) { return xWan.sections().contains(sName); };
+        if (!asNeeded.contains(sName) && std::ranges::any_of(aWans, fnOwns))
+            continue;
+        // Without a default WAN a route takes whichever interface is the last.
+        if (sType == "route" && std::ranges::none_of(aWans, &Chain::bDefault))
+            continue;
+        Names& asOptions = aSections[sName] = {sType};
+        for (const sim::Field& xOption : aOptions) {
+            // A new bridge is stored with the address 0.0.0.0. A bridged WAN starts with the metric 999,
+            // and with a MAC address for the bridge that it is in by then.
+            if (xOption.sValue == "0.0.0.0" ||
+                (asBridged.contains(sName) && (xOption.sName == "metric" || xOption.sName == "macaddr")))
+                continue;
+            for (const std::string& sWord : namesIn(xOption.sValue, ' ')) {
+                if (!sName.starts_with("lan") || !asIdleMembers.contains(sWord))
+                    asOptions.insert(xOption.sName + '=' + sWord);
+            }
+        }
+    }
+    return aSections;
+}
+
+void RandomLifeTest::restart()
+{
+    const auto aBefore = sectionsToRestore();
+
+    std::string sGroups;
+    for (const std::string sPort : {"1", "2", "3", "4"})
+        sGroups += " Type=LAN Enable=true LinkEnable=true Mode=ETH Ifname=eth0_" + sPort +
+                   " L1ObjectName=Device.Ethernet.Interface." + sPort + '.';
+    for (const Group& xGroup : m_aGroups)
+        sGroups += xGroup.record();
+    play("restart\ninit\nnotify IFACE_REGISTRATION" + sGroups + "\nwrite /tmp/init_done");
+    if (!db().paths("Device.ATM.Link").empty())
+        play("notify ATM_IFACE_CREATE");
+
+    auto aAfter = sectionsToRestore();
+    for (const auto& [sName, asOptions] : aBefore)
+        EXPECT_EQ(aAfter[sName], asOptions) << sName << " after a restart";
+    EXPECT_EQ(aAfter.size(), aBefore.size());
+}
+
+void RandomLifeTest::check()
+{
+    checkReferences();
+    if (HasFailure())
+        return;
+
+    const std::vector<Chain> aWans = chains();
+    EXPECT_LE(std::ranges::count_if(aWans, &Chain::bDefault), 1);
+    EXPECT_EQ(db().paths(kHardware + "WANConnection").size(), aWans.size());
+    Names asOwned;
+    for (const Chain& xWan : aWans) {
+        SCOPED_TRACE(xWan.sIp);
+        checkDefaultRoute(xWan);
+        checkNames(xWan);
+        asOwned.merge(xWan.sections());
+    }
+    for (const std::string& sName : gw.uciNames()) {
+        EXPECT_TRUE(asOwned.contains(sName) || sName.starts_with("iface_") || sName.starts_with("lan") ||
+                    sName.starts_with("route") || sName == "loopback")
+            << sName << " belongs to no connection";
+    }
+    for (const std::string& sBridge : db().paths(kBridges))
+        checkBridge(sBridge, aWans);
+}
+
+void RandomLifeTest::checkDefaultRoute(const Chain& xWan)
+{
+    const sim::Fields aSection = gw.uci(xWan.sSection);
+    // One that is not in use may run until its next start.
+    if (isInUse(xWan) || !xWan.canRun()) {
+        EXPECT_EQ(!aSection.empty(), xWan.canRun());
+    }
+
+    if (!xWan.bDefault) {
+        EXPECT_NE(aSection["metric"], "0");
+    } else if (xWan.canRun() && !xWan.isBridged()) {
+        EXPECT_EQ(aSection["metric"], "0");
+    }
+}
+
+void RandomLifeTest::checkNames(const Chain& xWan)
+{
+    ASSERT_NE(xWan.sSection, "") << "no entry has the name " << xWan.sName;
+    if (xWan.sType == "X_KORVEN_COM_PPPoA")
+        return;
+
+    const std::string sDevice = xWan.device();
+    EXPECT_EQ(xWan.sName, xWan.sPpp.empty() ? sDevice : "pppoe-" + xWan.sSection);
+    EXPECT_EQ(xWan.aEntry["ConnInterfaceName"], sDevice);
+    for (const auto& [sPath, sName] :
+         {std::pair{xWan.sLink, sDevice}, {xWan.sPort, sDevice}, {xWan.sVlan, xWan.carrier()}})
+        EXPECT_EQ(sPath.empty() ? sName : value(sPath + "Name"), sName) << sPath;
+
+    if (gw.uciType(xWan.sSection).empty())
+        return;
+    EXPECT_EQ(gw.uci(xWan.sSection)["ifname"], sDevice);
+    EXPECT_THAT(gw.uciNames(), testing::IsSupersetOf(xWan.sections()));
+}
+
+void RandomLifeTest::checkReferences()
+{
+    db().at("Device").visit([this](const sim::Node& xNode) {
+        for (const char* psParam : {"LowerLayers", "Interface"}) {
+            for (const std::string& sPath : namesIn(xNode.value(psParam).value_or(""), ',')) {
+                // The hardware's own objects are other services'.
+                EXPECT_TRUE(sim::typeAt(sPath) == nullptr || db().has(sPath))
+                    << xNode.path() << " names " << sPath;
+            }
+        }
+    });
+}
+
+void RandomLifeTest::checkBridge(const std::string& sBridge, const std::vector<Chain>& aWans)
+{
+    SCOPED_TRACE(sBridge);
+    const std::string sIfname = value(sBridge + "X_KORVEN_COM_Name");
+    const Names asMembers = membersOf(sBridge);
+    Names asPorts;
+    for (const std::string& sPort : db().paths(sBridge + "Port"))
+        asPorts.insert(value(sPort + "Name"));
+    asPorts.erase(sIfname);
+    EXPECT_EQ(asPorts, asMembers);
+
+    // A WAN whose link is down may stay in the section.
+    Names asExpected;
+    Names asWritten = namesIn(gw.uci(sIfname.substr(3))["ifname"], ' ');
+    std::ranges::copy_if(asMembers, std::inserter(asExpected, asExpected.end()),
+                         [](const std::string& sName) { return sName.starts_with("eth0_"); });
+    for (const Chain& xWan : aWans) {
+        if (!xWan.sPort.starts_with(sBridge))
+            continue;
+        asExpected.insert(xWan.sName);
+        if (!xWan.canRun())
+            asWritten.insert(xWan.sName);
+    }
+    EXPECT_EQ(asMembers, asExpected);
+    EXPECT_EQ(asWritten, asExpected);
+}
+
+TEST_P(RandomLifeTest, KeepsTheGatewaySound)
+{
+    live();
+}
+
+unsigned numberOfLives()
+{
+    const char* psLives = std::getenv("SL_LIVES");
+    return psLives != nullptr ? static_cast<unsigned>(std::stoul(psLives)) : 8;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomLifeTest, testing::Range(0U, numberOfLives()));
+
+} // namespace
