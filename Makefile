@@ -27,16 +27,17 @@ run:
 
 test:
 	$(need) $(TEST_TOOLS) dnsmasq-base
-	$(call configure,test,-DCMAKE_BUILD_TYPE=Debug -DSL_SANITIZE=$(SANITIZERS))
+	$(call configure,test,-DCMAKE_BUILD_TYPE=Debug -DSL_SANITIZE=$(SANITIZERS) -DSL_TEST_JOBS=$(JOBS))
 	$(call build,test,all)
-	cd build/test && ctest -j $(JOBS) --output-on-failure
+	$(call build,test,check)
 
 # The same tests on a 32-bit big-endian processor.
 test-mips:
 	$(need) $(TOOLS) g++-mips-linux-gnu qemu-user googletest dnsmasq-base
-	$(call configure,mips,-DCMAKE_TOOLCHAIN_FILE=cmake/mips-linux-gnu.cmake -DSL_GOOGLETEST_DIR=/usr/src/googletest)
+	$(call configure,mips,-DCMAKE_TOOLCHAIN_FILE=cmake/mips-linux-gnu.cmake -DSL_GOOGLETEST_DIR=/usr/src/googletest \
+	    -DSL_TEST_JOBS=$(JOBS))
 	$(call build,mips,all)
-	cd build/mips && ctest -j $(JOBS) --output-on-failure
+	$(call build,mips,check)
 
 lint:
 	$(need) $(TEST_TOOLS) clang-format clang-tidy
