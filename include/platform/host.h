@@ -26,7 +26,7 @@ inline constexpr uint32_t OBJ_MODIFY = 0x4;
 inline constexpr uint32_t OBJ_GET = 0x8;
 inline constexpr uint32_t NEED_ACTIVATE = 0x10;
 
-// Marks an object or a value for the host's own bookkeeping.
+// Marks an object or a value that the host forgets at a restart.
 inline constexpr uint32_t FLAG_BOOKKEEPING = 0x400;
 
 // Options of a database read. SOPT_OBJVALUE is also the flavour of a list that holds values.

@@ -24,7 +24,8 @@ The library's surroundings:
   remove FILE
   route NETWORK MASK IFNAME    add a route to the kernel's table
   traffic IFNAME NAME=COUNT... set an interface's counters, named as in a Stats object
-  restart                      switch off and on, up to just before init
+  restart                      switch off and on, up to just before init: /tmp, the hardware groups
+                               and what the library flagged with 0x400 are forgotten
 
 A line that begins with NAME=VALUE continues the line before it. Quote blanks with "..." (which knows \n)
 or '...'. A comment begins with #.
