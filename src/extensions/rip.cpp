@@ -82,7 +82,10 @@ int tavik_RIP_getInterface(RipCfg& xRipCfg)
         return -1;
     }
     xRipCfg.sWANIfname = xDefault[dm::IpInterface::Name];
-    return readValue(kLanInterfacePath, dm::IpInterface::Name, xRipCfg.sLANIfname);
+    // Without it the files would leave the LAN out.
+    const DbList xLan = search(kLanInterfacePath, dm::IpInterface::Name);
+    xRipCfg.sLANIfname = xLan.value(dm::IpInterface::Name);
+    return xLan.status() == 0 ? 0 : -1;
 }
 
 int checkRead(const DbList& xList, Caller xCaller = {})

@@ -188,16 +188,21 @@ TEST_P(RipTest, TouchesNothingWhenItRefuses)
     EXPECT_EQ(gw.init().nResult, -1) << "without a default gateway";
 }
 
-TEST_P(RipTest, TouchesNothingWhenItsSettingsCannotBeRead)
+TEST_P(RipTest, TouchesNothingWhenItsSettingsOrInterfacesCannotBeRead)
 {
     set(kEverything);
     const std::string sBefore = gw.files().read(kRipd);
 
-    gw.platform().xReads.failAt(1);
-    const sim::Outcome xChange = set("Enable=true");
-    EXPECT_EQ(xChange.nResult, -1);
-    EXPECT_THAT(xChange.asCommands, IsEmpty());
-    EXPECT_EQ(gw.files().read(kRipd), sBefore);
+    // The stored settings, the interfaces with the default gateway, and the LAN's name.
+    for (size_t unRead = 1; unRead <= 3; ++unRead) {
+        SCOPED_TRACE("read " + std::to_string(unRead));
+        gw.platform().xReads.failAt(unRead);
+        const sim::Outcome xChange = set("Enable=true");
+        gw.platform().xReads.failAt(0);
+        EXPECT_EQ(xChange.nResult, -1);
+        EXPECT_THAT(xChange.asCommands, IsEmpty());
+        EXPECT_EQ(gw.files().read(kRipd), sBefore);
+    }
 }
 
 TEST_P(RipTest, LeavesTheDaemonsAloneWhenAnyFileCannotBeWritten)

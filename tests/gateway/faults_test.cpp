@@ -18,6 +18,8 @@ struct Sweep {
     const char* psKind;
     sim::Fault& (*pfFault)();
     bool bFinalDots;
+    // A web or host change that this fault strikes must not answer 0.
+    bool bFailsChanges = false;
 
     friend void PrintTo(const Sweep& xSweep, std::ostream* pxOut)
     {
@@ -46,7 +48,7 @@ std::vector<Sweep> sweeps()
             aSweeps.push_back({sScenario, "Reads", ofPlatform<&sim::Platform::xReads>, bFinalDots});
             aSweeps.push_back({sScenario, "Commands", ofPlatform<&sim::Platform::xCommands>, bFinalDots});
         }
-        aSweeps.push_back({sScenario, "UciWrites", uciWrites, true});
+        aSweeps.push_back({sScenario, "UciWrites", uciWrites, true, true});
     }
     return aSweeps;
 }
@@ -81,8 +83,9 @@ bool FaultSweepTest::playFailingAt(const Scenario& aScenario, size_t unFirst, si
         SCOPED_TRACE(xStatement.sSource + ':' + std::to_string(xStatement.xHead.nLine));
         if (unAt == unFirst)
             xFault.failAt(unCall);
+        std::vector<sim::Outcome> aOutcomes;
         try {
-            sim::play(xGateway, xStatement);
+            aOutcomes = sim::play(xGateway, xStatement);
         } catch (const sim::Error&) {
             // The host refuses a request that names what an earlier, failed one should have made.
             if (!bStruck)
@@ -92,6 +95,12 @@ bool FaultSweepTest::playFailingAt(const Scenario& aScenario, size_t unFirst, si
         EXPECT_THAT(xGateway.takeReplyErrors(), testing::IsEmpty());
         if (!bStruck && xFault.fired()) {
             bStruck = true;
+            // No notification that an example's change brings back writes to UCI, so the strike is its own.
+            const uint32_t unOrigin = xStatement.origin();
+            if (GetParam().bFailsChanges && (unOrigin == WEB || unOrigin == TOLVD)) {
+                for (const sim::Outcome& xOutcome : aOutcomes)
+                    EXPECT_NE(xOutcome.nResult, 0) << "a change that did not reach UCI answered success";
+            }
             expectServed(xGateway);
         }
     }
