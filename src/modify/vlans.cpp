@@ -127,6 +127,9 @@ int sl_LANVLANDel(xSlRequest& xRequest, const VlanDeletion& xVlan)
                sInterface.c_str());
     Reply xReply(xRequest.pxObjList);
     xReply.remove(sInterface);
+    // The add put a link of the VLAN's name under it; one of another name is not the VLAN's to take.
+    if (xVlan.xL1.sEthLinkIfname == xVlan.ifname())
+        xReply.remove(xVlan.xL1.sEthLinkObjName);
     xReply.remove(xEntry.sConnObjName);
     sl_reloadNetwork();
     return xReply.result();

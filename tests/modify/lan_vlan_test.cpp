@@ -17,6 +17,7 @@ SL_BOTH_DOTS(LanVlanTest);
 TEST_P(LanVlanTest, AVlanIsAddedAndDeleted)
 {
     const std::string sUci = gw.uciText();
+    const std::string sDatabase = db().dump();
     const sim::Outcome xAdd = run(kAddVlan);
     EXPECT_EQ(gw.uci("eth0_210"), sim::fields("ifname=eth0_2.10 enable_vlan=1 rps=0 xps=0"));
     EXPECT_THAT(xAdd.sentIds(), ElementsAre(112, 80));
@@ -31,8 +32,7 @@ TEST_P(LanVlanTest, AVlanIsAddedAndDeleted)
     EXPECT_EQ(xDelete.nResult, 0);
     EXPECT_THAT(xDelete.sentIds(), ElementsAre(112, 81));
     EXPECT_EQ(gw.uciText(), sUci);
-    EXPECT_FALSE(db().has(kInterface));
-    EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+    EXPECT_EQ(db().dump(), sDatabase);
 }
 
 TEST_P(LanVlanTest, AVlanInABridgeStays)
@@ -81,8 +81,17 @@ TEST_P(LanVlanTest, ADeletionNeedsAPortBelowButNoInterfaceAbove)
     const sim::Outcome xDelete = run(sDelete);
     EXPECT_EQ(xDelete.nResult, 0);
     EXPECT_THAT(xDelete.asCommands, testing::Contains("ubus call network reload"));
-    EXPECT_THAT(replyLines(xDelete), ElementsAre("delete Device.Ethernet.VLANTermination.1",
-                                                 "delete Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+    EXPECT_THAT(replyLines(xDelete),
+                ElementsAre("delete Device.Ethernet.VLANTermination.1", "delete Device.Ethernet.Link.7",
+                            "delete Device.X_KORVEN_COM_NwHardware.LANConnection.3"));
+}
+
+TEST_P(LanVlanTest, ALinkOfAnotherNameStays)
+{
+    run(kAddVlan);
+    run("store Device.Ethernet.Link.7 Name=eth0_2");
+    EXPECT_EQ(run("web delete Device.Ethernet.VLANTermination.v").nResult, 0);
+    EXPECT_TRUE(db().has("Device.Ethernet.Link.7"));
 }
 
 } // namespace
