@@ -67,6 +67,9 @@ int sl_sendDefWANChangeNotification(const Wan& xOld, const Wan& xNew)
     Value sNewDefWANStatus;
     if (xNew && readValue(xNew.sObjName, dm::IpInterface::Status, sNewDefWANStatus) != 0)
         return -1;
+    // An interface that the host has no Status for has not come up, and neither has a default that is none.
+    if (sNewDefWANStatus.empty())
+        sNewDefWANStatus = "Down";
     SL_LOG(DEBUG, "sNewDefWANStatus: %s\n", sNewDefWANStatus.c_str());
     tavik_sl_sendLedNotification(sNewDefWANStatus == "Up" ? "net_up" : "net_down");
 

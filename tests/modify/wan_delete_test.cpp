@@ -82,7 +82,7 @@ TEST_P(WanDeleteTest, TheLastWanLeavesNoDefault)
 {
     const sim::Outcome xDelete = run("web delete Device.IP.Interface.2");
     EXPECT_EQ(xDelete.nResult, 0);
-    EXPECT_THAT(xDelete.sent(87), HasFields("old_connname=wan2 new_connname='' new_mappingobj=''"));
+    EXPECT_THAT(xDelete.sent(87), HasFields("old_connname=wan2 new_connname='' new_mappingobj='' new_wanstatus=Down"));
     EXPECT_EQ(gw.uciType("wan2"), "");
     EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.WANConnection.1"));
     EXPECT_FALSE(db().has("Device.Routing.Router.1.IPv4Forwarding.2"));

@@ -100,6 +100,8 @@ TEST_P(MultiWanTest, ShortensALongDescriptionAndNotItsTag)
 
 TEST_P(MultiWanTest, GivesTheDefaultRouteToTheFirstMemberOfAFailoverGroup)
 {
+    // A host that has no Status for it yet.
+    run("store Device.IP.Interface.8 Status=");
     const sim::Outcome xJoined = run("notify 125 policy=FailOver" + kDslFirst);
 
     EXPECT_EQ(xJoined.nResult, 0);
