@@ -14,6 +14,29 @@ size_t lengthBeforeTag(Str sDescription)
     return psTag != nullptr ? static_cast<size_t>(psTag - sDescription.c_str()) : sDescription.size();
 }
 
+// Whether the interface would be brought up now: neither it nor a layer or hardware group below it is
+// switched off.
+bool isSwitchedOn(Str sObjName)
+{
+    const DbList xStored = search(sObjName, dm::IpInterface::Enable, dm::IpInterface::LowerLayers);
+    const Object xInterface = xStored.first(Oid::IpInterface);
+    ConnL1Info xL1;
+    return xInterface && !isFalse(xInterface[dm::IpInterface::Enable]) &&
+           sl_getConnInfoFromDBConfig(xInterface[dm::IpInterface::LowerLayers], CHECKING, {}, xL1) == 0;
+}
+
+// The last upstream interface but the current one that can carry the route.
+Object lastRunningRoutedWan(ObjectRange xWans, Str sCurrentObjName)
+{
+    Object xFound;
+    for (Object xWan : xWans) {
+        if (!samePath(xWan.name(), sCurrentObjName) && !isBridgedWan(xWan.path()) &&
+            isSwitchedOn(xWan.path()))
+            xFound = xWan;
+    }
+    return xFound;
+}
+
 } // namespace
 
 Path sl_getDefaultWANObjName()
@@ -47,6 +70,12 @@ int sl_getLastWANConnection(Str sCurrentObjName, Path& sLastObjName)
     if (!xLast) {
         SL_LOG(DEBUG, "No WAN Connections left on Device\n");
         return -1;
+    }
+    // Only when no routed WAN runs may the route go to the last WAN, which may then be bridged (the
+    // gateway's bridge mode) or switched off.
+    if (const Object xRouted = lastRunningRoutedWan(xWans, sCurrentObjName)) {
+        sLastObjName = xRouted.path();
+        return 0;
     }
     if (samePath(xLast.name(), sCurrentObjName)) {
         SL_LOG(
@@ -101,6 +130,13 @@ int standbyMetric(Str sDescription)
 Path firstAddressOf(Str sMappingObjName)
 {
     return childPath(sMappingObjName, "IPv4Address.1.");
+}
+
+bool isBridgedWan(Str sMappingObjName)
+{
+    Value sAddrType;
+    readValue(firstAddressOf(sMappingObjName), dm::Ipv4Address::AddressingType, sAddrType);
+    return sAddrType == kAddrTypeBridged;
 }
 
 int readWanMetric(Str sMappingObjName, int& nMetric, Caller xCaller)

@@ -12,8 +12,8 @@ Path sl_getDefaultWANObjName();
 // The same, with the usual trace when there is none.
 Path lookUpDefaultWan(Caller xCaller = {});
 
-// The last upstream IP interface other than this one. -1 when there is none, or the host's code for a failed
-// read.
+// The last upstream IP interface other than this one, preferring the last routed one that is switched on.
+// -1 when there is none, or the host's code for a failed read.
 int sl_getLastWANConnection(Str sCurrentObjName, Path& sLastObjName);
 
 // A member of a multi-WAN group has " [MWAN<group>:member<member>]" at the end of its description.
@@ -27,6 +27,8 @@ int standbyMetric(Str sDescription);
 
 // The interface's first IPv4 address, which holds its description.
 Path firstAddressOf(Str sMappingObjName);
+// Whether that address is bridged. Such a WAN offers no route, so its metric is always kPlainWanMetric.
+bool isBridgedWan(Str sMappingObjName);
 
 // The metric that the interface has while it is not the default. -1 when no list could be made.
 int readWanMetric(Str sMappingObjName, int& nMetric, Caller xCaller = {});

@@ -51,7 +51,8 @@ int setDefaultMetrics(Objects xReplyList, const Wan& xOld, const Wan& xNew, Call
     }
     if (xNew && !xUci.failed()) {
         provideSection(xNew.sObjName, xNew.sUCISection, true, xReplyList);
-        UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
+        if (!isBridgedWan(xNew.sObjName))
+            UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
     }
     commitSections(xCaller);
     return xUci.result();

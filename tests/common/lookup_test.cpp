@@ -296,6 +296,9 @@ TEST_P(LookupTest, TheLastWanIsNeverTheCurrentOne)
         return sl_getLastWANConnection(sCurrent, sLast) == 0 ? sLast : Path("none");
     };
     EXPECT_EQ(fnLast("Device.IP.Interface.2."), "Device.IP.Interface.10.");
+    // Of those that run.
+    EXPECT_EQ(fnLast("Device.IP.Interface.10."), "Device.IP.Interface.2.");
+    store("Device.IP.Interface.4", "Enable=true");
     EXPECT_EQ(fnLast("Device.IP.Interface.10."), "Device.IP.Interface.4.");
     gw.platform().xReads.failAt(1);
     EXPECT_EQ(fnLast("Device.IP.Interface.2."), "none");

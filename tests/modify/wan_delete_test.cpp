@@ -57,6 +57,51 @@ TEST_P(WanDeleteTest, OfSeveralWansTheNewestInheritsAndAnyOtherGoesQuietly)
     EXPECT_EQ(gw.uci("wan8")["metric"] + ' ' + gw.uci("wan9")["metric"], "999 0");
 }
 
+// The default WAN, wan2, goes while wan8 and wan9 remain. wan8 is to take the route, although the last WAN
+// is wan9.
+struct Successor {
+    const char* psName;
+    std::string sWans;
+    // Those of wan8 and wan9.
+    const char* psMetrics;
+};
+
+const Successor kSuccessors[] = {
+    {"ARoutedWanBeforeABridgedOne",
+     Wan{"Static", kEthernet, "100", "", "s"}.add() + Wan{"Bridged", kEthernet, "20", "", "b"}.add(),
+     "0 999"},
+    {"ARunningWanBeforeOneSwitchedOff",
+     Wan{"DHCP", kPtm, "", "", "d"}.add() + Wan{"PPP", kEthernet, "7", "", "p"}.add() +
+         "web set Device.PPP.Interface.p Enable=false\n",
+     "0 "},
+    {"ARunningWanBeforeOneOnADisabledLayer",
+     Wan{"DHCP", kPtm, "", "", "d"}.add() + Wan{"DHCP", kEthernet, "7", "", "e"}.add() +
+         "store Device.Ethernet.VLANTermination.e Enable=false\n",
+     "0 999"},
+    // The gateway's bridge mode. A bridged WAN has no route to offer.
+    {"ABridgedWanWhenNoRoutedOneIsLeft", Wan{"Bridged", kEthernet, "20", "", "b"}.add(), "999 "},
+};
+
+class SuccessorTest : public BothDotsTableTest<Successor> {
+protected:
+    SuccessorTest() { boot(); }
+};
+SL_BOTH_DOTS_TABLE(SuccessorTest, kSuccessors);
+
+TEST_P(SuccessorTest, TheDefaultGoesWhereItCanServeAndKeepsItsMetricOverARestart)
+{
+    run(row().sWans);
+    const sim::Outcome xDelete = run("web delete Device.IP.Interface.2");
+    EXPECT_EQ(xDelete.nResult, 0);
+    EXPECT_EQ(xDelete.sent(87)["new_connname"], "wan8");
+    EXPECT_EQ(value("Device.IP.Interface.8.X_KORVEN_COM_DefaultGateway"), "true");
+    EXPECT_EQ(gw.uci("wan8")["metric"] + ' ' + gw.uci("wan9")["metric"], row().psMetrics);
+
+    const std::string sMetric = gw.uci("wan8")["metric"];
+    run("restart\nboot");
+    EXPECT_EQ(gw.uci("wan8")["metric"], sMetric);
+}
+
 TEST_P(WanDeleteTest, ADisabledConnectionCanBeDeletedButAnUntraceableOneCannot)
 {
     const Wan xWan = {"PPP", kEthernet, "7"};
@@ -82,7 +127,8 @@ TEST_P(WanDeleteTest, TheLastWanLeavesNoDefault)
 {
     const sim::Outcome xDelete = run("web delete Device.IP.Interface.2");
     EXPECT_EQ(xDelete.nResult, 0);
-    EXPECT_THAT(xDelete.sent(87), HasFields("old_connname=wan2 new_connname='' new_mappingobj='' new_wanstatus=Down"));
+    EXPECT_THAT(xDelete.sent(87),
+                HasFields("old_connname=wan2 new_connname='' new_mappingobj='' new_wanstatus=Down"));
     EXPECT_EQ(gw.uciType("wan2"), "");
     EXPECT_FALSE(db().has("Device.X_KORVEN_COM_NwHardware.WANConnection.1"));
     EXPECT_FALSE(db().has("Device.Routing.Router.1.IPv4Forwarding.2"));
