@@ -13,6 +13,11 @@ ObjectRange forwardingEntries(Objects xRouter)
 
 } // namespace
 
+bool isStaticRoute(Object xEntry)
+{
+    return isTrue(xEntry[dm::Ipv4Forwarding::StaticRoute]);
+}
+
 Object findOwnRoute(Objects xRouter, Str sMappingObjName, Caller xCaller)
 {
     for (Object xEntry : forwardingEntries(xRouter)) {
@@ -20,7 +25,7 @@ Object findOwnRoute(Objects xRouter, Str sMappingObjName, Caller xCaller)
         const Str sInterface = xEntry[dm::Ipv4Forwarding::Interface];
         SL_LOG_FOR(xCaller, DEBUG, "sStaticRoute:|%s| sVal:|%s| sMappingObjName:|%s|", sStaticRoute.c_str(),
                    sInterface.c_str(), sMappingObjName.c_str());
-        if (sStaticRoute == "false" && samePath(sInterface, sMappingObjName))
+        if (!isStaticRoute(xEntry) && samePath(sInterface, sMappingObjName))
             return xEntry;
     }
     return Object();

@@ -23,6 +23,8 @@ int removeRelatedObjects(Str sMappingObjName, Reply& xReply);
 inline constexpr const char* kRouterPath = "Device.Routing.Router.1.";
 inline constexpr const char* kForwardingTable = "Device.Routing.Router.1.IPv4Forwarding.";
 
+// Only a user's route says so. An entry that does not, and names a connection, is that connection's own.
+bool isStaticRoute(Object xEntry);
 // In a read of kRouterPath.
 Object findOwnRoute(Objects xRouter, Str sMappingObjName, Caller xCaller = {});
 // In a read of "Device.DHCPv4.".

@@ -197,7 +197,7 @@ int switchAllRoutes(bool bOn)
 {
     const DbList xEntries = readSubtree(kForwardingTable);
     for (Object xEntry : xEntries) {
-        if (isTrue(xEntry[fwd::StaticRoute])) {
+        if (isStaticRoute(xEntry)) {
             SL_LOG(DEBUG, "%s UCI config about sObjName = %s\n", bOn ? "ADD" : "DELETE",
                    xEntry.name().c_str());
             sl_configureStaticRouting(xEntry, bOn);
@@ -275,13 +275,14 @@ int removeStoredRoute(Object xEntry)
     const DbList xStored = readSubtree(xEntry.name());
     if (!xStored)
         return -1;
-    return isTrue(xStored.value(fwd::StaticRoute)) ? sl_configureStaticRouting(xEntry, false) : 0;
+    return isStaticRoute(xStored.first(Oid::Ipv4Forwarding)) ? sl_configureStaticRouting(xEntry, false) : 0;
 }
 
 bool isStaticRouteChange(Object xEntry)
 {
     const Param xCarried = xEntry.find(fwd::StaticRoute);
-    if (xCarried ? !isFalse(xCarried.value()) : isTrue(readSubtree(xEntry.name()).value(fwd::StaticRoute)))
+    if (xCarried ? !isFalse(xCarried.value())
+                 : isStaticRoute(readSubtree(xEntry.name()).first(Oid::Ipv4Forwarding)))
         return true;
     SL_LOG(DEBUG, "the selected IPv4Forwarding entry is not Static Routing\n");
     return false;

@@ -5,6 +5,7 @@
 #include "common/hardware.h"
 #include "common/lower_layers.h"
 #include "common/path.h"
+#include "common/related_objects.h"
 #include "common/results.h"
 #include "common/upper_layers.h"
 #include "connection/announcements.h"
@@ -62,7 +63,7 @@ Path interfaceOfForwarding(Object xEntry)
 {
     const DbList xList = readSubtree(xEntry.name());
     const Object xStored = xList.first(xEntry.oid());
-    if (xEntry.oid() == Oid::Ipv4Forwarding && !isFalse(xStored[dm::Ipv4Forwarding::StaticRoute]))
+    if (xEntry.oid() == Oid::Ipv4Forwarding && isStaticRoute(xStored))
         return {};
     return dotted(xStored.params()["Interface"]);
 }

@@ -1,5 +1,7 @@
 #include "modify/wan.h"
 
+#include <initializer_list>
+
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
 #include "common/error_object.h"
@@ -54,6 +56,7 @@ private:
     void announcePrefix();
 
     void answerNames(Reply& xReply) const;
+    void answerTakenValues(Reply& xReply) const;
     void answerAddresses(Reply& xReply) const;
     void answerRoute(Reply& xReply) const;
     void answerBridge(Reply& xReply) const;
@@ -319,6 +322,7 @@ int WanAdd::answer()
     if (!m_xOrigin.bOwnSL)
         xReply.turnAddsIntoChanges();
     answerNames(xReply);
+    answerTakenValues(xReply);
     answerAddresses(xReply);
 
     answerRoute(xReply);
@@ -354,6 +358,28 @@ void WanAdd::answerNames(Reply& xReply) const
             if (xParam.is(dm::IpInterface::Enable))
                 xParam.node()->unParamFlag = FLAG_BOOKKEEPING;
         }
+    }
+}
+
+// Start-up and a rebuild read these from the database, where a host keeps its own default for what a request
+// leaves out. What the add took in its place is stored, so that the connection starts again as it ran.
+void WanAdd::answerTakenValues(Reply& xReply) const
+{
+    const auto fillIn = [&xReply](Object xObj, ParamId xId, Str sTaken) {
+        if (const Param xGiven = xObj.find(xId); !xGiven)
+            xReply.extend(xObj).set(xId.psName, sTaken);
+        else if (xGiven.value().empty())
+            xGiven.setValue(sTaken);
+    };
+    // The walk through the request let each of these pass unless it said false.
+    for (const ParamId xEnable : {dm::PppInterface::Enable, dm::Vlan::Enable, dm::EthLink::Enable,
+                                  dm::BridgePort::Enable, dm::AtmLink::Enable}) {
+        for (Object xLayer : m_xObjects.all(xEnable.eObject))
+            fillIn(xLayer, xEnable, "true");
+    }
+    if (m_bPPP && !m_xCfg.sMtu.empty()) {
+        for (Object xPpp : m_xObjects.all(Oid::PppInterface))
+            fillIn(xPpp, dm::PppInterface::MaxMRUSize, m_xCfg.sMtu);
     }
 }
 

@@ -191,6 +191,26 @@ TEST_P(ActivationTest, OnlyAConnectionsOwnForwardingEntriesCount)
                 IsEmpty());
 }
 
+// A host without defaults leaves StaticRoute empty on an entry that it adds itself. Only a user's route says
+// true.
+TEST_P(ActivationTest, AnEntryThatDoesNotSayStaticRouteIsTheConnectionsOwnAlsoAfterARestart)
+{
+    run("store Device.X_TAVIK_CurrentNetwork WanIpInterface=Device.IP.Interface.8.\n" +
+        Wan{"Static", kPtm}.add() + "store Device.Routing.Router.1.IPv4Forwarding.w StaticRoute=");
+
+    EXPECT_THAT(
+        rebuilt(run("server set Device.Routing.Router.1.IPv4Forwarding.w GatewayIPAddress=198.51.100.9")),
+        ElementsAre("wan8"));
+    EXPECT_EQ(gw.uci("wan8")["gateway"], "198.51.100.9");
+    EXPECT_THAT(gw.uciType("route8"), IsEmpty());
+    const sim::Fields aRunning = gw.uci("wan8");
+
+    gw.restart();
+    boot();
+    EXPECT_EQ(gw.uci("wan8"), aRunning);
+    EXPECT_THAT(gw.uciType("route8"), IsEmpty());
+}
+
 TEST_P(ActivationTest, ADslLinkRebuildsEveryConnectionOnItAndNoOther)
 {
     run(Wan{"PPP", kPtm, "", "", "x"}.add() + Wan{"DHCP", "EoA"}.add() +

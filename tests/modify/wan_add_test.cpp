@@ -128,6 +128,26 @@ TEST_P(WanKindTest, ComesBackAfterARestart)
     EXPECT_EQ(gw.uci("lan")["ifname"], sMembers);
 }
 
+// A host that has no defaults of its own leaves out what the request leaves out, and the simulator's own
+// defaults (Enable false, MaxMRUSize 1500) must not win either. Ports that are not 1500 bytes show the MTU.
+TEST_P(WanKindTest, ComesBackAsItRanWhenNoObjectSaysEnable)
+{
+    std::string sAdd = row().xWan.add();
+    for (size_t unAt = sAdd.find(" Enable=true"); unAt != std::string::npos; unAt = sAdd.find(" Enable=true"))
+        sAdd.erase(unAt, std::string(" Enable=true").size());
+    run("write /sys/class/net/eth0_1/mtu 1600");
+    ASSERT_EQ(run(sAdd).nResult, 0);
+    const sim::Fields aRunning = gw.uci(row().sSection);
+    if (row().xWan.sKind == "PPP") {
+        EXPECT_EQ(aRunning["mtu"], "1592");
+    }
+
+    gw.restart();
+    run("write /sys/class/net/eth0_1/mtu 1600");
+    boot();
+    EXPECT_EQ(gw.uci(row().sSection), aRunning);
+}
+
 TEST_P(WanKindTest, IsWrittenAlikeByAChangeThatChangesNothing)
 {
     ASSERT_EQ(run(row().xWan.add()).nResult, 0);
@@ -226,7 +246,7 @@ TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
         ElementsAre(
             "set Device.IP.Interface.8 Enable*=true X_KORVEN_COM_DefaultGateway=true IPv6Enable=1 "
             "Name=pppoe-wan8 Status*=Down X_KORVEN_COM_UpStream=true",
-            "set Device.PPP.Interface.1 Enable=true LCPEcho=30 LCPEchoRetry=5 Name=pppoe-wan8",
+            "set Device.PPP.Interface.1 Enable=true LCPEcho=30 LCPEchoRetry=5 Name=pppoe-wan8 MaxMRUSize=1492",
             "set Device.Ethernet.VLANTermination.1 Enable=true Name=eth1.7",
             "set Device.Ethernet.Link.7 Enable=true Name=eth1.7",
             "add Device.IP.Interface.8.IPv4Address IPAddress*= SubnetMask*= AddressingType=X_KORVEN_COM_PPPoE "
@@ -237,6 +257,43 @@ TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
             "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false",
             "add Device.X_KORVEN_COM_NwHardware.WANConnection ConnectionName=pppoe-wan8 UciSection=wan8 "
             "BaseInterfaceName=eth1 ConnInterfaceName=eth1.7 AddressType=PPPoE"));
+}
+
+struct Mtu {
+    const char* psName;
+    // Nothing, or the MaxMRUSize of the request.
+    std::string sMaxMRUSize;
+    std::string sMtu;
+};
+
+// The simulator's database says 1500 where the request gives no MaxMRUSize, as a host may.
+const Mtu kMtus[] = {
+    {"None", "", "1592"}, {"Smaller", "MaxMRUSize=1400 ", "1400"}, {"Larger", "MaxMRUSize=1700 ", "1592"}};
+
+class PppMtuTest : public BothDotsTableTest<Mtu> {
+protected:
+    void startOnLargePorts()
+    {
+        run("write /sys/class/net/eth0_1/mtu 1600");
+        boot();
+    }
+};
+SL_BOTH_DOTS_TABLE(PppMtuTest, kMtus);
+
+TEST_P(PppMtuTest, IsTheSameAtTheAddARebuildAndARestart)
+{
+    startOnLargePorts();
+    ASSERT_EQ(
+        run(replaced(Wan{"PPP", kEthernet}.add(), "Username=", row().sMaxMRUSize + "Username=")).nResult, 0);
+    EXPECT_EQ(gw.uci("wan8")["mtu"], row().sMtu);
+
+    ASSERT_THAT(run("server set Device.PPP.Interface.w Username=bob").sent(NOTIFY_WAN_MODIFY),
+                HasFields("connname=wan8"));
+    EXPECT_EQ(gw.uci("wan8")["mtu"], row().sMtu);
+
+    gw.restart();
+    startOnLargePorts();
+    EXPECT_EQ(gw.uci("wan8")["mtu"], row().sMtu);
 }
 
 TEST_P(WanAddTest, TheFirstDefaultHasNoPredecessor)
