@@ -28,9 +28,9 @@ int standbyMetric(Str sDescription);
 // The interface's first IPv4 address, which holds its description.
 Path firstAddressOf(Str sMappingObjName);
 
-// The metric that the interface has while it is not the default. -1 when no list could be made.
+// The metric that the interface has while it is not the default. -1 when the read failed.
 int readWanMetric(Str sMappingObjName, int& nMetric, Caller xCaller = {});
-// Whether IPv6 is enabled on the interface. -1 when no list could be made.
+// Whether IPv6 is enabled on the interface. -1 when the read failed.
 int readIpv6Enable(Str sMappingObjName, bool& bIPv6Enable, Caller xCaller = {});
 
 // The Linux interfaces under a WAN connection. Those that it does not have are empty.
