@@ -7,6 +7,9 @@
 inline constexpr int kDefaultWanMetric = 0;
 inline constexpr int kPlainWanMetric = 999;
 
+// Whether an IP interface asks for the default route: its DefaultGateway is "1", or "true" in any case.
+bool asksForDefaultRoute(Object xInterface);
+
 // The IP interface that carries the default route, with its final dot; empty when there is none.
 Path sl_getDefaultWANObjName();
 // The same, with the usual trace when there is none.
