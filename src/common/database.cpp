@@ -19,19 +19,36 @@ int readValue(Str sPath, ParamId xId, Value& sValue, Caller xCaller)
 {
     const DbList xList = search(sPath, xId, {}, xCaller);
     sl_getValue(xList, xId, sValue);
-    return xList ? 0 : -1;
+    return xList.status() == 0 ? 0 : -1;
 }
 
-Param findByName(Objects xList, Str sNamePrefix)
+namespace {
+
+Param findNamed(Objects xList, Str sNamePrefix, bool bLast)
 {
     Param xFound;
     for (Object xObj : xList) {
         for (Param xParam : xObj.params()) {
-            if (xParam.name().startsWith(sNamePrefix))
-                xFound = xParam;
+            if (!xParam.name().startsWith(sNamePrefix))
+                continue;
+            if (!bLast)
+                return xParam;
+            xFound = xParam;
         }
     }
     return xFound;
+}
+
+} // namespace
+
+Param findByName(Objects xList, Str sNamePrefix)
+{
+    return findNamed(xList, sNamePrefix, false);
+}
+
+Param findLastByName(Objects xList, Str sNamePrefix)
+{
+    return findNamed(xList, sNamePrefix, true);
 }
 
 bool isDisabled(Object xObj, ParamId xEnable, Caller xCaller)

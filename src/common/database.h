@@ -42,11 +42,13 @@ DbList readSubtree(Str sPath, Caller xCaller = {});
 // The object at the path, or the instances of the table at the path, without their children.
 DbList search(Str sPath, Match xFirst = {}, Match xSecond = {}, Caller xCaller = {});
 
-// One parameter of the object at the path, empty when it is absent. -1 when no list could be made.
+// One parameter of the object at the path, empty when it is absent. -1 when the read failed.
 int readValue(Str sPath, ParamId xId, Value& sValue, Caller xCaller = {});
 
-// The last parameter anywhere in the list whose name begins like this: for objects that have no ids here.
+// The first parameter anywhere in the list whose name begins like this: for objects that have no ids here.
 Param findByName(Objects xList, Str sNamePrefix);
+// The same, but the last one, for a reader that takes the last.
+Param findLastByName(Objects xList, Str sNamePrefix);
 
 // Whether the object's Enable is "false" or "0", with a trace and for that case a CRITICAL line.
 bool isDisabled(Object xObj, ParamId xEnable, Caller xCaller = {});

@@ -127,6 +127,11 @@ int standbyMetric(Str sDescription)
     return nMetric > kDefaultWanMetric ? nMetric : kPlainWanMetric;
 }
 
+bool asksForDefaultRoute(Object xInterface)
+{
+    return isTrueNoCase(xInterface[dm::IpInterface::X_KORVEN_COM_DefaultGateway]);
+}
+
 Path firstAddressOf(Str sMappingObjName)
 {
     return childPath(sMappingObjName, "IPv4Address.1.");

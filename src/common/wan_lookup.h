@@ -7,6 +7,9 @@
 inline constexpr int kDefaultWanMetric = 0;
 inline constexpr int kPlainWanMetric = 999;
 
+// Whether an IP interface asks for the default route: its DefaultGateway is "1", or "true" in any case.
+bool asksForDefaultRoute(Object xInterface);
+
 // The IP interface that carries the default route, with its final dot; empty when there is none.
 Path sl_getDefaultWANObjName();
 // The same, with the usual trace when there is none.
@@ -30,9 +33,9 @@ Path firstAddressOf(Str sMappingObjName);
 // Whether that address is bridged. Such a WAN offers no route, so its metric is always kPlainWanMetric.
 bool isBridgedWan(Str sMappingObjName);
 
-// The metric that the interface has while it is not the default. -1 when no list could be made.
+// The metric that the interface has while it is not the default. -1 when the read failed.
 int readWanMetric(Str sMappingObjName, int& nMetric, Caller xCaller = {});
-// Whether IPv6 is enabled on the interface. -1 when no list could be made.
+// Whether IPv6 is enabled on the interface. -1 when the read failed.
 int readIpv6Enable(Str sMappingObjName, bool& bIPv6Enable, Caller xCaller = {});
 
 // The Linux interfaces under a WAN connection. Those that it does not have are empty.

@@ -106,11 +106,14 @@ int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIf
         return 0;
     }
     // The others now take it for down, so its next lease is news to them even if it is the same.
+    int nRet = 0;
     if (xConn.sAddrType == kAddrTypeDhcp) {
         Reply xReply(xRequest.pxObjList);
         ReplyObject xClient;
-        sl_getDhcp4ClientObject(xConn.sMappingObjName, OBJ_MODIFY, xReply, xClient);
+        nRet = sl_getDhcp4ClientObject(xConn.sMappingObjName, OBJ_MODIFY, xReply, xClient);
         xClient.set("Status", "Disabled");
+        if (xReply.failed())
+            nRet = -1;
     }
 
     ConnChange xChange = {
@@ -118,7 +121,7 @@ int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIf
     if (readIpv6Enable(xConn.sMappingObjName, xChange.bIPv6Enable) != 0)
         return -1;
     sl_sendConnModNotification(&xRequest, xConn, xChange);
-    return 0;
+    return nRet;
 }
 
 int sl_sendBridgeModNotification(Str sBridgeName, Str sOldMembers, Str sMembers, bool bDefaultLanBridge,

@@ -49,13 +49,14 @@ int setDefaultMetrics(Objects xReplyList, const Wan& xOld, const Wan& xNew, Call
             return -1;
         UciSection(xOld.sUCISection, xCaller).setMetric(decimal(nMetric));
     }
+    int nProvided = 0;
     if (xNew && !xUci.failed()) {
-        provideSection(xNew.sObjName, xNew.sUCISection, true, xReplyList);
+        nProvided = provideSection(xNew.sObjName, xNew.sUCISection, true, xReplyList);
         if (!isBridgedWan(xNew.sObjName))
             UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
     }
     commitSections(xCaller);
-    return xUci.result();
+    return nProvided != 0 ? -1 : xUci.result();
 }
 
 int sl_sendDefWANChangeNotification(const Wan& xOld, const Wan& xNew)

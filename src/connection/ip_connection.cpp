@@ -58,9 +58,8 @@ bool IpBringUp::isWanted(Objects xList, Caller xCaller) const
     const bool bDisabled = isDisabled(m_xInterface, dm::IpInterface::Enable, xCaller);
     if (!m_xConn.bWAN)
         return !bDisabled;
-    return m_xConn.bWanted || m_xInterface[dm::IpInterface::X_KORVEN_COM_DefaultGateway] == "true" ||
-           sl_getDefWan(m_sObjName) == 0 || tavik_sl_isMultiWan(xList, m_sObjName) == 0 ||
-           tavik_sl_isBridgeMember(m_xConn.sIfname) == 0;
+    return m_xConn.bWanted || asksForDefaultRoute(m_xInterface) || sl_getDefWan(m_sObjName) == 0 ||
+           tavik_sl_isMultiWan(xList, m_sObjName) == 0 || tavik_sl_isBridgeMember(m_xConn.sIfname) == 0;
 }
 
 int IpBringUp::run()

@@ -63,6 +63,8 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
     }
     SL_LOG(DEBUG, "System MACVLAN Support:%d DB WAN Connections with MACVLAN Support:%d\n", xL1.bMACVLAN,
            isMacvlanName(xL1.sEthLinkIfname));
+    // The connection runs under its new name all the same, so its answer must not say that it is off.
+    // Names that are not corrected now are still the old ones at the next start-up, which corrects them.
     DeviceChange(xConn, xL1).follow(xInterface.path());
     return 0;
 }

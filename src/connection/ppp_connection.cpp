@@ -24,7 +24,7 @@ int readOnDemand(Objects xChanges, IfaceCfg& xCfg)
     if (!xFirst)
         return -1;
     sl_updateConfig(xChanges, xFirst);
-    const int nIdleMinutes = toInt(findByName(xFirst, "IdleDisconnectTime").value());
+    const int nIdleMinutes = toInt(findLastByName(xFirst, "IdleDisconnectTime").value());
     if (findByName(xFirst, "ConnectionTrigger").value().contains("ondemand") && nIdleMinutes > 0)
         xCfg.xPppoe.sDemand =
             decimal(std::min(nIdleMinutes, INT_MAX / kSecondsPerMinute) * kSecondsPerMinute);

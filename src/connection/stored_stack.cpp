@@ -8,13 +8,13 @@
 int StoredStack::readFromIp(Str sIpObjName, Caller xCaller)
 {
     xIp = readSubtree(sIpObjName, xCaller);
-    if (!xIp)
+    if (xIp.status() != 0)
         return -1;
     sConnIfname = ipInterface()[dm::IpInterface::Name];
 
     if (const Str sLowerLayer = lowerLayer(); isPppInterface(sLowerLayer)) {
         xPpp = readSubtree(sLowerLayer, xCaller);
-        return xPpp ? 0 : -1;
+        return xPpp.status() == 0 ? 0 : -1;
     }
     return 0;
 }
@@ -22,7 +22,7 @@ int StoredStack::readFromIp(Str sIpObjName, Caller xCaller)
 int StoredStack::readFromPpp(Str sPppObjName, Caller xCaller)
 {
     xPpp = readSubtree(sPppObjName, xCaller);
-    if (!xPpp)
+    if (xPpp.status() != 0)
         return -1;
 
     const Path sIpObjName = sl_findUpperLayerMapping(sPppObjName, Oid::IpInterface);
@@ -32,7 +32,7 @@ int StoredStack::readFromPpp(Str sPppObjName, Caller xCaller)
     }
     xIp = readSubtree(sIpObjName, xCaller);
     sConnIfname = pppInterface()[dm::PppInterface::Name];
-    return xIp ? 0 : -1;
+    return xIp.status() == 0 ? 0 : -1;
 }
 
 Str StoredStack::lowerLayer() const
@@ -45,19 +45,20 @@ int StoredStack::bringUp(const StoredConnection& xConn) const
     return xPpp ? sl_bringPPPConn(xPpp, pppInterface(), xConn) : sl_bringIPConn(xIp, ipInterface(), xConn);
 }
 
-void provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList)
+int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList)
 {
     if (!isSectionName(sUCISection) || UciSection(sUCISection).exists())
-        return;
+        return 0;
 
     const NwHardware xHardware;
     StoredStack xStack;
     ConnL1Info xL1;
-    if (xStack.readFromIp(sMappingObjName) != 0 ||
-        sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xHardware,
+    if (!xHardware || xStack.readFromIp(sMappingObjName) != 0)
+        return -1;
+    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xHardware,
                                    xL1) != 0 ||
         !xL1.bL1LinkEnabled)
-        return;
+        return 0;
 
     const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
                                     .sUCISection = sUCISection,
@@ -66,8 +67,9 @@ void provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects
                                     .xNwHwList = xHardware,
                                     .xReplyList = xReplyList,
                                     .bWanted = true};
-    xStack.bringUp(xConn);
-    if (xReplyList)
-        DeviceChange(xConn, xL1).follow(sMappingObjName);
+    int nRet = xStack.bringUp(xConn);
+    if (xReplyList && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
+        nRet = -1;
     sl_reloadNetwork();
+    return nRet;
 }

@@ -198,10 +198,15 @@ void sl_ProcessActivateDelReq(Object xDeleted, Objects xReplyList)
         SL_LOG(DEBUG, "No %s Object having %s as LowerLayer\n", xLayer.psUpper, xDeleted.name().c_str());
     }
 
+    // An activation answers 0 whatever its steps did, since the server's values are stored already; a
+    // link left on a deleted port can only be told in the log.
+    int nRet = 0;
     if (xDeleted.oid() == Oid::BridgePort)
-        takeWanOutOfBridge(xReplyList, xDeleted.name());
+        nRet = takeWanOutOfBridge(xReplyList, xDeleted.name());
     else if (xDeleted.oid() == Oid::Bridge)
-        takeLinksOffBridge(xReplyList, xDeleted.name());
+        nRet = takeLinksOffBridge(xReplyList, xDeleted.name());
+    if (nRet != 0)
+        SL_LOG(ERROR, "Links on %s are not taken off it\n", xDeleted.name().c_str());
 }
 
 } // namespace

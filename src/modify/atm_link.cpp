@@ -23,8 +23,8 @@ bool isUsedBy(const UpperLayer& xLayer, Str sATMObjName, Str sExcept, Caller xCa
 bool sl_checkBridgedATMWANConn(Str sATMObjName, Str sOwnEthLink)
 {
     Value sOwnPort;
-    if (!sOwnEthLink.empty())
-        readValue(sOwnEthLink, dm::EthLink::LowerLayers, sOwnPort);
+    if (!sOwnEthLink.empty() && readValue(sOwnEthLink, dm::EthLink::LowerLayers, sOwnPort) != 0)
+        return true;
     if (isUsedBy(kPrimaryBridgePorts, sATMObjName, sOwnPort))
         return true;
 

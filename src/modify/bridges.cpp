@@ -111,11 +111,13 @@ int moveWanToPort(Objects xObjects, const Bridge& xBridge, Object xLink, Str sAl
     if (sL1Object.empty())
         sl_getL1ObjNameFromConnIfName(sMember, true, sL1Object);
 
-    if (!isBridgePort(sOldPort))
-        provideSection(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
-                       false);
-    else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort(xObjects, sOldPort) != 0)
+    if (!isBridgePort(sOldPort)) {
+        if (provideSection(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
+                           false) != 0)
+            return -1;
+    } else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort(xObjects, sOldPort) != 0) {
         return -1;
+    }
 
     const Path sNewPort = childPath(xBridge.portTable(), sAlias);
     SL_LOG(DEBUG, "Eth Link ObjName:|%s|\n", xLink.path().c_str());

@@ -80,9 +80,10 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     }
     sl_deleteWANIface(xL1, xEntry.sUCISection);
 
-    const int nRet = xStack.bringUp(xConn);
+    int nRet = xStack.bringUp(xConn);
     const DeviceChange xDevice(xConn, xL1);
-    xDevice.follow(xStack.ipInterface().path());
+    if (const int nFollowed = xDevice.follow(xStack.ipInterface().path()); nRet == 0)
+        nRet = nFollowed;
 
     if (announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
         return -1;

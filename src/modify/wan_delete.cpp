@@ -142,6 +142,8 @@ int WanDelete::announce() const
     sl_sendConnDownNotification(
         m_xRequest, xConn, {m_xAddress[dm::Ipv4Address::IPAddress], m_xAddress[dm::Ipv4Address::SubnetMask]});
 
+    // A Status that cannot be read reports the network down, and the LED still shows the Internet as long
+    // as a default WAN is up.
     Value sNewDefWANStatus;
     if (m_xNewDefault)
         readValue(m_xNewDefault.sObjName, dm::IpInterface::Status, sNewDefWANStatus);

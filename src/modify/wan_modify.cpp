@@ -41,7 +41,7 @@ Object settleDefaultGateway(Objects xObjects)
 {
     Object xChosen;
     for (Object xInterface : xObjects.all(Oid::IpInterface)) {
-        if (isTrueNoCase(xInterface[kDefaultGateway]))
+        if (asksForDefaultRoute(xInterface))
             xChosen = xInterface;
     }
     for (Object xInterface : xObjects.all(Oid::IpInterface)) {
@@ -147,7 +147,7 @@ Path activateDefaultGateway(Objects xObjects)
     // It is too late to refuse an interface that is no WAN connection, so its value is taken back.
     for (Object xInterface : xObjects.all(Oid::IpInterface)) {
         Wan xWan;
-        if (isTrueNoCase(xInterface[kDefaultGateway]) && describeWan(xInterface.path(), xWan) == 0 &&
+        if (asksForDefaultRoute(xInterface) && describeWan(xInterface.path(), xWan) == 0 &&
             xWan.sUCISection.empty())
             xInterface.find(kDefaultGateway).setValue("false");
     }

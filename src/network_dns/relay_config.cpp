@@ -74,16 +74,10 @@ int writeStoredConfig(Caller xCaller = {})
     return nRet;
 }
 
-// Whether any parameter's name and value begin like this.
+// Whether the first parameter whose name begins like this has a value that begins like that.
 bool hasSetting(Objects xList, Str sNamePrefix, Str sValuePrefix)
 {
-    for (Object xObj : xList) {
-        for (Param xParam : xObj.params()) {
-            if (xParam.name().startsWith(sNamePrefix) && xParam.value().startsWith(sValuePrefix))
-                return true;
-        }
-    }
-    return false;
+    return findByName(xList, sNamePrefix).value().startsWith(sValuePrefix);
 }
 
 } // namespace

@@ -170,16 +170,17 @@ int sl_handleSingleMWANInfo(Objects xReplyList, const MWANGrpInfo& xMember, cons
     const bool bDefault = xMember.sConnName == sDefWANUCI;
     const auto sMetric = decimal(bDefault ? kDefaultWanMetric : standbyMetric(sNewDescription));
     SL_LOG(DEBUG, "Setting metric %s to connection %s", sMetric.c_str(), xMember.sConnName.c_str());
-    if (xMember.nOper == OBJ_ADD)
-        provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xReplyList);
+    const int nProvided =
+        xMember.nOper == OBJ_ADD ? provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xReplyList) : 0;
     const UciSection xSection(xMember.sConnName);
     xSection.setMetric(sMetric);
-    xSection.commit();
+    const int nCommitted = xSection.commit();
     sl_reloadNetwork();
 
+    // The description is stored all the same: start-up takes the metric from it.
     Reply xReply(xReplyList);
     xReply.modify(sIpv4ObjName).set("X_KORVEN_COM_Description", sNewDescription);
-    return xReply.result();
+    return nProvided != 0 || nCommitted != 0 ? -1 : xReply.result();
 }
 
 // -1, after an ERROR line, when there is none.

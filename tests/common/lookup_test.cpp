@@ -309,6 +309,27 @@ TEST_P(LookupTest, TheLastWanIsNeverTheCurrentOne)
     EXPECT_EQ(fnLast("Device.IP.Interface.4"), "none");
 }
 
+// A host that cannot answer has not said that the value is empty.
+TEST_P(LookupTest, AFailedReadIsNoEmptyValue)
+{
+    store("Device.IP.Interface.10.IPv4Address.1", "X_KORVEN_COM_Description='x [MWAN1:member2]'");
+    const auto fnRead = [](ParamId xId) {
+        Value sValue = "unread";
+        return std::to_string(readValue("Device.IP.Interface.10.", xId, sValue)) + ":" + sValue.c_str();
+    };
+    EXPECT_EQ(fnRead(dm::IpInterface::Name), "0:nas0");
+    EXPECT_EQ(fnRead(dm::IpInterface::LowerLayers), "0:Device.Ethernet.Link.4");
+    gw.platform().xReads.failAt(1);
+    EXPECT_EQ(fnRead(dm::IpInterface::Name), "-1:");
+
+    int nMetric = 7;
+    gw.platform().xReads.failAt(1);
+    EXPECT_EQ(readWanMetric("Device.IP.Interface.10.", nMetric), -1);
+    EXPECT_EQ(nMetric, 7);
+    EXPECT_EQ(readWanMetric("Device.IP.Interface.10.", nMetric), 0);
+    EXPECT_EQ(nMetric, 12);
+}
+
 TEST_P(LookupTest, TheMetricJoinsTheGroupAndMemberNumbers)
 {
     const std::pair<const char*, int> aCases[] = {

@@ -125,6 +125,20 @@ TEST_P(ConnectionStartTest, TheWanWithTheDefaultRouteIsInUse)
     EXPECT_THAT(gw.uci("awn8"), HasFields("ifname=eth1.100 metric=0"));
 }
 
+// The default route is asked for as a request may ask for it: "1", or "true" in any case.
+TEST_P(ConnectionStartTest, AWanThatAsksForTheDefaultRouteInAnyCaseIsInUse)
+{
+    for (const char* psValue : {"1", "TRUE", "yes"}) {
+        SCOPED_TRACE(psValue);
+        storeWan(db(), {.nIndex = 10, .sName = "eth1_wan10"});
+        run("store Device.X_TAVIK_CurrentNetwork WanIpInterface=Device.IP.Interface.2.\n"
+            "store Device.IP.Interface.10 X_KORVEN_COM_DefaultGateway=" +
+            std::string(psValue));
+        boot(boardWith(kEthGroup + " MACVLAN=true"));
+        EXPECT_EQ(gw.uci("wan10").empty(), std::string(psValue) == "yes");
+    }
+}
+
 TEST_P(ConnectionStartTest, ATeardownLeavesASharedVlanToTheConnectionThatIsUp)
 {
     storeWan(db(),

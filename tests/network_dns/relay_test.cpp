@@ -171,25 +171,32 @@ TEST_P(DnsRelayTest, TheOnDemandScriptRunsOnlyWhileThereAreNoServers)
                 ElementsAre("killall tavik_ppp_ondemand.sh > /dev/null 2>&1 &"));
 }
 
-// The simulated host has only one parameter of each name.
+// The simulated host has only one parameter of each name. This one has a backup of each before or after it.
+bool bBackupFirst = false;
+
 int readNetworkWithBackup(ObjList* pxList, xDbReadStatus* /*pxStatus*/, ...)
 {
     Reply xNetwork(pxList);
-    xNetwork.modify("Device.X_TAVIK_CurrentNetwork.")
-        .set("WanIpType", "pppoe")
-        .set("PppTrigger", "ondemand")
-        .set("WanIpTypeBackup", "dhcp")
-        .set("PppTriggerBackup", "alwayson");
+    const ReplyObject xObj = xNetwork.modify("Device.X_TAVIK_CurrentNetwork.");
+    if (bBackupFirst)
+        xObj.set("WanIpTypeBackup", "dhcp").set("PppTriggerBackup", "alwayson");
+    xObj.set("WanIpType", "pppoe").set("PppTrigger", "ondemand");
+    if (!bBackupFirst)
+        xObj.set("WanIpTypeBackup", "dhcp").set("PppTriggerBackup", "alwayson");
     return xNetwork.result();
 }
 
-TEST_P(DnsRelayTest, AnyParameterOfItsNameCanAskForDiallingOnDemand)
+TEST_P(DnsRelayTest, TheFirstParameterOfItsNameDecidesOnDiallingOnDemand)
 {
     run("boot\nwrite /tmp/resolv.conf.auto");
     xSlHostCtx xHost = *pxSlToCall;
     xHost.pfGetValueFromDb = readNetworkWithBackup;
     xSlHostCtx* pxSimulated = std::exchange(pxSlToCall, &xHost);
-    EXPECT_EQ(lan_dnsPppOnDemand(), 0);
+    for (const bool bFirst : {false, true}) {
+        bBackupFirst = bFirst;
+        EXPECT_EQ(lan_dnsPppOnDemand(), bFirst ? -1 : 0) << "backup first: " << bFirst;
+    }
+    bBackupFirst = false;
     pxSlToCall = pxSimulated;
 }
 

@@ -1,3 +1,4 @@
+#include "support/uci_faults.h"
 #include "transcript.h"
 
 namespace {
@@ -165,6 +166,21 @@ TEST_P(MultiWanTest, KeepsTheDefaultRouteAgainstAnyOtherRequest)
     expectNoEffect("notify 128 mwan_name=MWAN1 new_defwan_connname=wan99", -1);
     expectNoEffect("notify 128 mwan_name=MWAN1 new_defwan_connname=lan", -1);
     expectNoEffect("notify 128 mwan_name=MWAN1", -1);
+}
+
+TEST_P(MultiWanTest, FailsWhenAMetricIsNotWritten)
+{
+    for (size_t unWrite = 1; !HasFailure(); ++unWrite) {
+        uciWrites().failAt(unWrite);
+        const sim::Outcome xOutcome = run("notify 125 policy=FailOver" + kEthernetFirst);
+        const bool bStruck = uciWrites().fired();
+        uciWrites().failAt(0);
+        if (!bStruck) {
+            EXPECT_GT(unWrite, 1U) << "no write was made to fail";
+            return;
+        }
+        EXPECT_EQ(xOutcome.nResult, -1) << "write " << unWrite;
+    }
 }
 
 TEST_P(MultiWanTest, FailsWhenItsReplyIsCutShort)
