@@ -153,7 +153,10 @@ Path activateDefaultGateway(Objects xObjects)
     }
 
     const Wan xOld = findFormerDefault(xObjects);
-    assignDefaultGateway(xObjects, xOld);
+    // An activation answers 0 whatever comes of it, since the server's values are already stored; the
+    // connections below are rebuilt with the default that the request settled on.
+    if (assignDefaultGateway(xObjects, xOld) != 0)
+        SL_LOG(ERROR, "the default route is not moved as the request asks\n");
     if (const Object xNew = xObjects.find(kDefaultGateway, "true"))
         return xNew.path();
     return speaksFor(xObjects, xOld.sObjName) ? Path() : xOld.sObjName;
