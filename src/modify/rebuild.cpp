@@ -68,6 +68,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
                                     .xNwHwList = xActivation.xNwHwList,
                                     .xReplyList = xActivation.xRequest.pxObjList,
                                     .bWanted = bWanted};
+    // What comes back as it was has kept running.
+    const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);
     // It has no layers below it, and never goes down.
     if (xEntry.sUCISection == "loopback")
@@ -84,7 +86,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     const DeviceChange xDevice(xConn, xL1);
     xDevice.follow(xStack.ipInterface().path());
 
-    if (announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
+    if (xBefore.changed() &&
+        announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
         return -1;
     if (nRet != 0)
         logFailure(xEntry.sUCISection, xStack.sConnIfname);

@@ -100,13 +100,25 @@ TEST_P(AddressEventTest, SkipsARenewalOnlyWhenNothingDiffers)
 TEST_P(AddressEventTest, ServesTheSameLeaseOnceTheOthersHaveLostTrackOfIt)
 {
     gain(kLease);
-    for (const char* psEvent : {"restart\nboot", "web set Device.DHCPv4.Client.1 Enable=true",
-                                "server set Device.IP.Interface.2 MaxMTUSize=1400"}) {
+    // A change that leaves the section as it was has taken nothing down.
+    const std::pair<const char*, bool> aEvents[] = {
+        {"restart\nboot", true},
+        {"restart keep-groups\nboot", true},
+        {"web set Device.DHCPv4.Client.1 Enable=true", false},
+        {"server set Device.IP.Interface.2 MaxMTUSize=1400", false},
+        // Only stored so far: the rebuild takes it up into the metric.
+        {"store Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false\n"
+         "server set Device.IP.Interface.2 MaxMTUSize=1500",
+         true},
+    };
+    for (const auto& [psEvent, bServed] : aEvents) {
         SCOPED_TRACE(psEvent);
         run(psEvent);
         gw.clearRecords();
-        EXPECT_THAT(gain(kLease).sentIds(), Contains(71u));
-        EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+        if (bServed) {
+            EXPECT_THAT(gain(kLease).sentIds(), Contains(71u));
+            EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+        }
         EXPECT_THAT(gain(kLease).aSent, IsEmpty());
     }
 }
