@@ -195,6 +195,29 @@ TEST_P(AddressEventTest, RecordsAPppSessionWithItsMtu)
                 HasFields("Status=Down ConnectionStatus=Disconnected"));
 }
 
+TEST_P(AddressEventTest, NoConnectionShowsTheLastRunsLeaseOrSessionAfterARestart)
+{
+    ASSERT_EQ(run(kAddPppoe).nResult, 0);
+    const std::string sSession =
+        "conn_ifname=pppoe-wan8 connname=wan8 ipaddr=100.64.1.2 prefix=32 nexthop=100.64.0.1";
+    for (const char* psRestart : {"restart", "restart keep-groups"}) {
+        SCOPED_TRACE(psRestart);
+        gain(kLease);
+        gain(sSession);
+        ASSERT_THAT(db().values("Device.PPP.Interface.c"), HasFields("Status=Up ConnectionStatus=Connected"));
+        ASSERT_EQ(value("Device.DHCPv4.Client.1.IPAddress"), "203.0.113.17");
+
+        run(std::string(psRestart) + "\nboot");
+        const sim::Fields aPpp = db().values("Device.PPP.Interface.c");
+        EXPECT_EQ(aPpp["Status"], "Down");
+        EXPECT_NE(aPpp["ConnectionStatus"], "Connected");
+        EXPECT_THAT(db().values("Device.DHCPv4.Client.1"),
+                    HasFields("IPAddress='' SubnetMask='' IPRouters='' DNSServers=''"));
+        EXPECT_EQ(value("Device.IP.Interface.2.Status") + ' ' + value("Device.IP.Interface.c.Status"),
+                  "Down Down");
+    }
+}
+
 TEST_P(AddressEventTest, AnnouncesABridgedWanWithItsVlanAndBridgeAndTwiceWhenItIsTheDefault)
 {
     ASSERT_EQ(run(R"(web
