@@ -26,10 +26,10 @@ Outcome Gateway::boot(const Fields& aHardware)
     return xOutcome;
 }
 
-void Gateway::restart()
+void Gateway::restart(bool bKeepGroups)
 {
     m_xMachine.restart();
-    database().forgetVolatile();
+    database().forgetVolatile(bKeepGroups);
     platform().unTimerPeriod.reset();
     platform().xLed.reset();
 }

@@ -20,7 +20,8 @@ public:
     // outcome.
     Outcome boot(const Fields& aHardware = standardHardware());
     // Switches off and on, up to just before INIT: what a real gateway keeps only in memory is gone.
-    void restart();
+    // A host may keep the hardware groups, or forget them.
+    void restart(bool bKeepGroups = false);
 
     Machine& machine() { return m_xMachine; }
     const ScratchRoot& files() const { return m_xMachine.xFiles; }

@@ -214,12 +214,13 @@ void Database::remove(std::string_view sPath)
     xParent.removeInstance(childIndexOf(xParent, sTable), *unNumber);
 }
 
-void Database::forgetVolatile()
+void Database::forgetVolatile(bool bKeepGroups)
 {
     std::vector<std::string> asPaths;
-    m_pxRoot->visit([&asPaths](const Node& xNode) {
+    m_pxRoot->visit([&asPaths, bKeepGroups](const Node& xNode) {
         // The hardware is reported anew at every start.
-        if (xNode.isVolatile() || xNode.type().sName == "WANGroup" || xNode.type().sName == "LANGroup")
+        const bool bGroup = xNode.type().sName == "WANGroup" || xNode.type().sName == "LANGroup";
+        if (xNode.isVolatile() || (bGroup && !bKeepGroups))
             asPaths.push_back(xNode.path());
     });
     // Backwards, so that children go before their parents.

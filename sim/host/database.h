@@ -32,8 +32,9 @@ public:
     // Null when the object that should hold it does not exist.
     Node* add(std::string_view sPath);
     void remove(std::string_view sPath);
-    // Removes the instances, and resets the values, that do not outlive a restart.
-    void forgetVolatile();
+    // Removes the instances, and resets the values, that do not outlive a restart, and the hardware groups
+    // unless they are kept.
+    void forgetVolatile(bool bKeepGroups = false);
 
     // The value with each path in it that holds an alias turned into its numbered, dotted form.
     std::string resolveAliases(std::string_view sValue) const;

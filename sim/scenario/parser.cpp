@@ -24,8 +24,9 @@ The library's surroundings:
   remove FILE
   route NETWORK MASK IFNAME    add a route to the kernel's table
   traffic IFNAME NAME=COUNT... set an interface's counters, named as in a Stats object
-  restart                      switch off and on, up to just before init: /tmp, the hardware groups
-                               and what the library flagged with 0x400 are forgotten
+  restart [keep-groups]        switch off and on, up to just before init: /tmp, the hardware groups
+                               and what the library flagged with 0x400 are forgotten. With
+                               keep-groups, the host keeps the groups
 
 A line that begins with NAME=VALUE continues the line before it. Quote blanks with "..." (which knows \n)
 or '...'. A comment begins with #.
@@ -64,7 +65,7 @@ constexpr Verb kVerbs[] = {
     {"remove", 1, 1, false},
     {"route", 3, 3, false},
     {"traffic", 1, 1, true},
-    {"restart", 0, 0, false},
+    {"restart", 0, 1, false},
 };
 
 const Verb& verbOf(const std::string& sName)

@@ -86,8 +86,10 @@ void changeSurroundings(Gateway& xGateway, const Clause& xHead)
         xGateway.machine().addRoute(asArguments[0], asArguments[1], asArguments[2]);
     else if (xHead.sVerb == "traffic")
         setCounters(xGateway.platform().aTraffic[asArguments[0]], xHead.aValues);
+    else if (asArguments.empty() || asArguments[0] == "keep-groups")
+        xGateway.restart(!asArguments.empty());
     else
-        xGateway.restart();
+        throw Error("restart knows only keep-groups");
 }
 
 Outcomes ticks(Gateway& xGateway, const Words& asArguments)

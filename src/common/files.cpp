@@ -57,16 +57,16 @@ LineReader::~LineReader()
         fclose(m_pxStream);
 }
 
-bool LineReader::next(Value& sLine)
+bool LineReader::next(char* psLine, size_t unMaxLength)
 {
     int nChar = m_pxStream != nullptr ? getc(m_pxStream) : EOF;
     const bool bFound = nChar != EOF;
     size_t unLength = 0;
     for (; nChar != EOF && nChar != '\n'; nChar = getc(m_pxStream)) {
-        if (unLength < Value::kMaxLength)
-            sLine.data()[unLength++] = static_cast<char>(nChar);
+        if (unLength < unMaxLength)
+            psLine[unLength++] = static_cast<char>(nChar);
     }
-    sLine.data()[unLength] = '\0';
+    psLine[unLength] = '\0';
     return bFound;
 }
 

@@ -32,10 +32,15 @@ public:
 
     // False, with errno set, when it could not be opened.
     explicit operator bool() const { return m_pxStream != nullptr; }
-    bool next(Value& sLine);
+    template <size_t N>
+    bool next(Text<N>& sLine)
+    {
+        return next(sLine.data(), Text<N>::kMaxLength);
+    }
 
 private:
     LineReader(FILE* pxStream, bool bPipe) : m_pxStream(pxStream), m_bPipe(bPipe) {}
+    bool next(char* psLine, size_t unMaxLength);
 
     FILE* m_pxStream;
     bool m_bPipe;

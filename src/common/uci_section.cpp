@@ -1,6 +1,9 @@
 #include "common/uci_section.h"
 
+#include <errno.h>
+
 #include "common/address.h"
+#include "common/files.h"
 #include "common/os.h"
 #include "common/results.h"
 #include "platform/druma.h"
@@ -13,6 +16,43 @@ unsigned g_unFailures = 0;
 // What libucihelper_UCIGet answers when it could read the package and found nothing to give.
 constexpr int kNothingThere = -1;
 
+constexpr const char* kPackageFile = "/etc/config/network";
+
+uint64_t hashOf(Str sLine)
+{
+    uint64_t unHash = 0xcbf29ce484222325U;
+    for (const char* pcAt = sLine.c_str(); *pcAt != '\0'; ++pcAt)
+        unHash = (unHash ^ static_cast<unsigned char>(*pcAt)) * 0x100000001b3U;
+    return unHash;
+}
+
+bool endsWith(Str sText, Str sEnd)
+{
+    const size_t unLength = sText.size();
+    const size_t unEnd = sEnd.size();
+    return unLength >= unEnd && sText.skip(unLength - unEnd) == sEnd;
+}
+
+// The sum of its lines' hashes, as the committed package file has them; 0 for a section that is not there.
+std::optional<uint64_t> digestOf(Str sName)
+{
+    LineReader xFile = LineReader::ofFile(kPackageFile);
+    if (!xFile)
+        return errno == ENOENT ? std::optional<uint64_t>(0) : std::nullopt;
+    const Path sHeaderEnd = Path::format(" '%s'", sName.c_str());
+    uint64_t unDigest = 0;
+    bool bInside = false;
+    for (UciExpression sLine; xFile.next(sLine);) {
+        if (sLine.size() == UciExpression::kMaxLength)
+            return std::nullopt;
+        if (sLine.startsWith("config "))
+            bInside = endsWith(sLine, sHeaderEnd);
+        if (bInside && !sLine.empty())
+            unDigest += hashOf(sLine);
+    }
+    return unDigest;
+}
+
 } // namespace
 
 UciWatch::UciWatch() : m_unFailuresBefore(g_unFailures) {}
@@ -20,6 +60,13 @@ UciWatch::UciWatch() : m_unFailuresBefore(g_unFailures) {}
 bool UciWatch::failed() const
 {
     return g_unFailures != m_unFailuresBefore;
+}
+
+SectionPrint::SectionPrint(Str sName) : m_sName(sName), m_unDigest(digestOf(sName)) {}
+
+bool SectionPrint::changed() const
+{
+    return !m_unDigest || digestOf(m_sName) != m_unDigest;
 }
 
 bool isSectionName(Str sName)

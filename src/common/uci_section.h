@@ -69,6 +69,20 @@ private:
     UciWatch m_xWatch;
 };
 
+// What a committed section holds: its type and its options and lists, in whatever order they were written.
+// Taken before a section is written anew, it tells afterwards whether the section came back as it was.
+// A section that is not there is one too. One that cannot be read whole has always changed.
+class SectionPrint {
+public:
+    explicit SectionPrint(Str sName);
+
+    bool changed() const;
+
+private:
+    Path m_sName;
+    std::optional<uint64_t> m_unDigest;
+};
+
 // Commits every package.
 int commitSections(Caller xCaller = {});
 

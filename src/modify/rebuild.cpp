@@ -68,6 +68,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
                                     .xNwHwList = xActivation.xNwHwList,
                                     .xReplyList = xActivation.xRequest.pxObjList,
                                     .bWanted = bWanted};
+    // What comes back as it was has kept running.
+    const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);
     // It has no layers below it, and never goes down.
     if (xEntry.sUCISection == "loopback")
@@ -85,7 +87,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     if (const int nFollowed = xDevice.follow(xStack.ipInterface().path()); nRet == 0)
         nRet = nFollowed;
 
-    if (announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
+    if (xBefore.changed() &&
+        announce(xActivation, xStack, xEntry, xL1, xDevice.connectionName(), Caller()) != 0)
         return -1;
     if (nRet != 0)
         logFailure(xEntry.sUCISection, xStack.sConnIfname);

@@ -23,6 +23,7 @@ public:
     }
 
     int locate();
+    Str section() const { return m_xEntry.sUCISection; }
     // Whether the request leaves the connection's PPP interface disabled.
     bool isOff() const { return m_bOff; }
     int switchOff() const;
@@ -325,7 +326,11 @@ int rewriteConnection(xSlRequest& xRequest, Str sMappingObjName)
         return nRet;
     if (xRewrite.isOff())
         return xRewrite.switchOff();
-    if (xRewrite.readSettings() != 0 || xRewrite.write() != 0 || xRewrite.announce() != 0)
+    // A change that is only stored leaves the running connection as it was, and that is no news.
+    const SectionPrint xBefore(xRewrite.section());
+    if (xRewrite.readSettings() != 0 || xRewrite.write() != 0)
+        return -1;
+    if (xBefore.changed() && xRewrite.announce() != 0)
         return -1;
     sl_reloadNetwork();
     return xRewrite.answer();

@@ -79,29 +79,29 @@ void recordLease(const AddressEvent& xEvent, Params xParams, const Ipv4Objects& 
         if (xParam.name() == "ipaddr") {
             SL_LOG(DEBUG, "IP Addr:%s", sValue.c_str());
             xObjects.xAddress.set("Status", "Enabled").set("IPAddress", sValue);
-            xObjects.xDhcpClient.set("Status", "Enabled").set("IPAddress", sValue);
+            xObjects.xDhcpClient.set("Status", "Enabled").setBookkeeping("IPAddress", sValue);
         } else if (xParam.name() == "prefix") {
             const Ipv4Text sSubnetMask = sl_prefixToCIDR(toInt(sValue));
             SL_LOG(DEBUG, "Subnet: |%s|", sSubnetMask.c_str());
             xObjects.xAddress.set("SubnetMask", sSubnetMask);
-            xObjects.xDhcpClient.set("SubnetMask", sSubnetMask);
+            xObjects.xDhcpClient.setBookkeeping("SubnetMask", sSubnetMask);
         } else if (xParam.name() == "nexthop") {
             xObjects.xRoute.set("Status", "Enabled")
                 .set("GatewayIPAddress", sValue)
                 .set("Origin", sl_getIpaddrOrigin(xEvent.sAddrType, xEvent.sFamily));
-            xObjects.xDhcpClient.set("IPRouters", sValue);
+            xObjects.xDhcpClient.setBookkeeping("IPRouters", sValue);
         }
     }
     if (xEvent.isType(kAddrTypeDhcp)) {
         const Value sServers = dnsServersOf(xParams);
         SL_LOG(DEBUG, "DNSServers: |%s|", sServers.c_str());
-        xObjects.xDhcpClient.set("DNSServers", sServers);
+        xObjects.xDhcpClient.setBookkeeping("DNSServers", sServers);
     }
 }
 
 void recordPppSession(Str sConnIfname, const ReplyObject& xPpp)
 {
-    xPpp.set("Status", "Up").set("ConnectionStatus", "Connected");
+    xPpp.setBookkeeping("Status", "Up").setBookkeeping("ConnectionStatus", "Connected");
     const Path sFile = mtuFileOf(sConnIfname);
     Value sMtu;
     const ssize_t nRead = readFile(sFile, sMtu);
@@ -190,7 +190,8 @@ int sl_handleIfaceIpaddrAdd(xSlRequest& xRequest)
     if (!ensureReplyList(xRequest))
         return -1;
     Reply xReply(xRequest.pxObjList);
-    xReply.modify(xEvent.sMappingObjName).set("Name", xEvent.sConnIfname).set("Status", "Up");
+    // Like what a lease or a session brings, this holds only until the next restart.
+    xReply.modify(xEvent.sMappingObjName).set("Name", xEvent.sConnIfname).setBookkeeping("Status", "Up");
     const int nRet =
         xEvent.isIpv4() ? recordIpv4(xEvent, xParams, xReply) : recordIpv6(xEvent, xParams, xReply);
     return xReply.failed() ? -1 : nRet;

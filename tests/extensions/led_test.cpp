@@ -202,6 +202,18 @@ TEST_P(LedTest, IsOnlineWithAnAddressOnTheDefaultWanOrAMultiWanMember)
     }
 }
 
+TEST_P(LedTest, ALeaseOfTheLastRunIsNotOnline)
+{
+    for (const char* psRestart : {"restart", "restart keep-groups"}) {
+        SCOPED_TRACE(psRestart);
+        run("boot\nnotify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 prefix=24 "
+            "nexthop=203.0.113.1");
+        ASSERT_THAT(events(gw.tick()), ElementsAre("net_up"));
+        run(std::string(psRestart) + "\nboot");
+        EXPECT_THAT(events(gw.tick()), ElementsAre("net_down"));
+    }
+}
+
 TEST_P(LedTest, RunsTheScriptsAndBrightensWhileSomethingGoesOn)
 {
     run("write /tmp/zqv_led_br_off 0\nwrite /tmp/zqv_led_br_on 100\nwrite /tmp/zqv_led_br_dryrun 55");

@@ -61,11 +61,19 @@ TEST_P(ActivationTest, APppConnectionIsRebuiltOnceAndItsSecretsAreNotTraced)
 TEST_P(ActivationTest, ALowerLayerRebuildsTheConnectionAboveIt)
 {
     run(Wan{"PPP", kPtm, "7"}.add());
+    int nUser = 0;
     for (const std::string sChange :
          {"Device.Ethernet.Link.w PriorityTagging=true", "Device.Ethernet.VLANTermination.w TPID=1",
-          "Device.PTM.Link.1 Alias=line", "Device.IP.Interface.w MaxMTUSize=1400"})
-        EXPECT_THAT(run("server set " + sChange).sent(57), HasFields("connname=wan8 addrtype=PPPoE"))
-            << sChange;
+          "Device.PTM.Link.1 Alias=line", "Device.IP.Interface.w MaxMTUSize=1400"}) {
+        SCOPED_TRACE(sChange);
+        // Only stored so far: the rebuild takes it up.
+        const std::string sUser = "user" + std::to_string(++nUser);
+        run("store Device.PPP.Interface.w Username=" + sUser);
+        EXPECT_THAT(run("server set " + sChange).sent(57), HasFields("connname=wan8 addrtype=PPPoE"));
+        EXPECT_EQ(gw.uci("wan8")["username"], sUser);
+    }
+    // With nothing new for the section, the connection has kept running.
+    EXPECT_THAT(run("server set Device.Ethernet.Link.w PriorityTagging=false").aSent, IsEmpty());
 }
 
 TEST_P(ActivationTest, ADisabledLayerLeavesTheSectionDeleted)
@@ -215,35 +223,49 @@ TEST_P(ActivationTest, ADslLinkRebuildsEveryConnectionOnItAndNoOther)
 {
     run(Wan{"PPP", kPtm, "", "", "x"}.add() + Wan{"DHCP", "EoA"}.add() +
         Wan{"DHCP", kPtm, "", "", "y"}.add() + "store Device.PTM.Link.2 Enable=true");
+    // A stored multi-WAN member number, which only a rebuild takes up into the metric.
+    const auto fnMember = [this](const std::string& sMember) {
+        for (const std::string sNumber : {"8", "9", "10"})
+            run("store Device.IP.Interface." + sNumber +
+                ".IPv4Address.1 X_KORVEN_COM_Description='ETH [MWAN1:member" + sMember + "]'");
+    };
+    fnMember("2");
     EXPECT_THAT(rebuilt(activate("set Device.PTM.Link.1")), ElementsAre("wan8", "wan10"));
     EXPECT_EQ(gw.uci("wan8")["proto"] + ' ' + gw.uci("wan10")["proto"], "pppoe dhcp");
+    EXPECT_EQ(gw.uci("wan8")["metric"] + ' ' + gw.uci("wan9")["metric"] + ' ' + gw.uci("wan10")["metric"],
+              "12 999 12");
+    fnMember("3");
     EXPECT_THAT(rebuilt(activate("set Device.ATM.Link.1")), ElementsAre("wan9"));
     EXPECT_THAT(rebuilt(activate("set Device.PTM.Link.2")), IsEmpty());
 }
 
 TEST_P(ActivationTest, ABridgePortRebuildsItsBridgedConnection)
 {
-    run(Wan{"Bridged", kEthernet, "7"}.add());
+    run(Wan{"Bridged", kEthernet, "7"}.add() + "store Device.Ethernet.VLANTermination.w VLANID=8");
     const sim::Outcome xChange = run("server set Device.Bridging.Bridge.1.Port.w Alias=tv");
-    EXPECT_THAT(xChange.sent(99), HasFields("connname=wan8 conn_ifname=eth1.7 vlanid=7"));
-    EXPECT_EQ(gw.uciType("wan8"), "interface");
+    EXPECT_THAT(xChange.sent(99), HasFields("connname=wan8 conn_ifname=eth1.7 vlanid=8"));
+    EXPECT_EQ(gw.uci("wan8")["ifname"], "eth1.8");
 }
 
 TEST_P(ActivationTest, ARebuiltLanIsAnnouncedWithEqualOldAndNewValues)
 {
+    EXPECT_THAT(activate("set Device.IP.Interface.1").aSent, IsEmpty());
+
+    run("store Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
     const sim::Outcome xChange = activate("set Device.IP.Interface.1");
-    EXPECT_EQ(
-        xChange.sent(88),
-        sim::fields("connname=lan old_conn_ifname=br-lan new_conn_ifname=br-lan conntype=ETH "
-                    "mappingobj=Device.IP.Interface.1. addrtype=Static old_ipaddr=192.168.1.1 "
-                    "old_subnetmask=255.255.255.0 new_ipaddr=192.168.1.1 new_subnetmask=255.255.255.0"));
-    EXPECT_THAT(gw.uci("lan"), HasFields("type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4'"));
+    EXPECT_EQ(xChange.sent(88),
+              sim::fields("connname=lan old_conn_ifname=br-lan new_conn_ifname=br-lan conntype=ETH "
+                          "mappingobj=Device.IP.Interface.1. addrtype=Static old_ipaddr=10.0.0.1 "
+                          "old_subnetmask=255.255.255.0 new_ipaddr=10.0.0.1 new_subnetmask=255.255.255.0"));
+    EXPECT_THAT(gw.uci("lan"), HasFields("ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4'"));
 }
 
 TEST_P(ActivationTest, AConnectionThatCannotBeRebuiltHarmsNoOther)
 {
     run("store Device.PPP.Interface.1 Enable=true LowerLayers=Device.Ethernet.Link.2.\n"
-        "store Device.IP.Interface.20 Enable=true Name=stray LowerLayers=Device.Ethernet.Link.99.");
+        "store Device.IP.Interface.20 Enable=true Name=stray LowerLayers=Device.Ethernet.Link.99.\n"
+        "store Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress=198.51.100.2 "
+        "SubnetMask=255.255.255.0");
     const std::vector<std::string> asSections = gw.uciNames();
 
     const sim::Outcome xChange = activate("set Device.PPP.Interface.1\nset Device.IP.Interface.20\n"

@@ -158,8 +158,8 @@ TEST_P(WanKindTest, IsWrittenAlikeByAChangeThatChangesNothing)
     EXPECT_EQ(xChange.nResult, 0);
     EXPECT_EQ(gw.uci(row().sSection), options());
     EXPECT_EQ(db().values(sEntry), aEntry);
-    EXPECT_THAT(xChange.sent(NOTIFY_WAN_MODIFY),
-                HasFields("old_conn_ifname=" + row().sIfname + " new_conn_ifname=" + row().sIfname));
+    // So it has kept running, and there is nothing to tell.
+    EXPECT_THAT(xChange.aSent, testing::IsEmpty());
 }
 
 const std::string kDefault = "X_KORVEN_COM_DefaultGateway=TRUE";

@@ -45,13 +45,11 @@ TEST_P(WanModifyTest, AMultiWanMemberGetsItsOwnMetricBackAndKeepsIt)
     EXPECT_EQ(metrics(), "12 0");
 
     const sim::Outcome xChange = run("web set Device.DHCPv4.Client.1 Enable=true");
-    EXPECT_EQ(xChange.sent(57),
-              sim::fields("connname=wan2 old_conn_ifname=eth1 new_conn_ifname=eth1 conntype=ETH "
-                          "mappingobj=Device.IP.Interface.2. addrtype=DHCP"));
+    EXPECT_THAT(xChange.aSent, IsEmpty());
     EXPECT_THAT(
         replyLines(xChange),
         ElementsAre(
-            "set Device.DHCPv4.Client.1 Enable=true", "set Device.DHCPv4.Client.1 Status=Disabled",
+            "set Device.DHCPv4.Client.1 Enable=true",
             "set Device.X_KORVEN_COM_NwHardware.WANConnection.1 ConnectionName=eth1 UciSection=wan2 BaseInterfaceName=eth1"));
     EXPECT_EQ(metrics(), "12 0");
 }
@@ -132,6 +130,29 @@ TEST_P(WanModifyTest, APppoeConnectionKeepsWhatWasNotChanged)
                 HasFields("username=alice password=hunter3 ac=ac service=gold demand=300 mtu=1400 metric=0"));
     EXPECT_THAT(xChange.sentIds(), ElementsAre(72, 137, 3, 81, 57));
     EXPECT_FALSE(gw.logged("hunter"));
+}
+
+TEST_P(WanModifyTest, AChangeThatLeavesTheSectionAsItWasTellsNothing)
+{
+    run(Wan{"PPP", kPtm}.add() +
+        "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 prefix=24 "
+        "nexthop=203.0.113.1 dns1=198.51.100.53\n"
+        "notify NETIFD_IPADDRESS_ADD conn_ifname=pppoe-wan8 connname=wan8 ipaddr=100.64.1.2 prefix=32 "
+        "nexthop=100.64.0.1");
+    const std::vector<sim::ConfigSection> aSections = gw.uciSections();
+    // The addressing type is only stored, so it comes last.
+    for (const std::string sChange :
+         {"Device.DHCPv4.Client.1 Enable=true", "Device.PPP.Interface.w Password=hunter2",
+          "Device.IP.Interface.2.IPv4Address.1 AddressingType=Static"}) {
+        SCOPED_TRACE(sChange);
+        gw.clearRecords();
+        const sim::Outcome xChange = run("web set " + sChange);
+        EXPECT_EQ(xChange.nResult, 0);
+        EXPECT_THAT(xChange.aSent, IsEmpty());
+        EXPECT_THAT(gw.files().lines("/proc/tavik_cmd"), IsEmpty());
+        EXPECT_THAT(replyLines(xChange), testing::Each(testing::Not(testing::HasSubstr("Status"))));
+        EXPECT_THAT(gw.uciSections(), testing::UnorderedElementsAreArray(aSections));
+    }
 }
 
 TEST_P(WanModifyTest, APppInterfaceIsSwitchedOffAndOnAgain)

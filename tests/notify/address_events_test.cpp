@@ -100,13 +100,25 @@ TEST_P(AddressEventTest, SkipsARenewalOnlyWhenNothingDiffers)
 TEST_P(AddressEventTest, ServesTheSameLeaseOnceTheOthersHaveLostTrackOfIt)
 {
     gain(kLease);
-    for (const char* psEvent : {"restart\nboot", "web set Device.DHCPv4.Client.1 Enable=true",
-                                "server set Device.IP.Interface.2 MaxMTUSize=1400"}) {
+    // A change that leaves the section as it was has taken nothing down.
+    const std::pair<const char*, bool> aEvents[] = {
+        {"restart\nboot", true},
+        {"restart keep-groups\nboot", true},
+        {"web set Device.DHCPv4.Client.1 Enable=true", false},
+        {"server set Device.IP.Interface.2 MaxMTUSize=1400", false},
+        // Only stored so far: the rebuild takes it up into the metric.
+        {"store Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false\n"
+         "server set Device.IP.Interface.2 MaxMTUSize=1500",
+         true},
+    };
+    for (const auto& [psEvent, bServed] : aEvents) {
         SCOPED_TRACE(psEvent);
         run(psEvent);
         gw.clearRecords();
-        EXPECT_THAT(gain(kLease).sentIds(), Contains(71u));
-        EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+        if (bServed) {
+            EXPECT_THAT(gain(kLease).sentIds(), Contains(71u));
+            EXPECT_THAT(gw.files().lines("/proc/sys/net/ipv4/ip_forward"), ElementsAre("1"));
+        }
         EXPECT_THAT(gain(kLease).aSent, IsEmpty());
     }
 }
@@ -181,6 +193,29 @@ TEST_P(AddressEventTest, RecordsAPppSessionWithItsMtu)
     EXPECT_THAT(lose("conn_ifname=pppoe-wan8 connname=wan8").sentIds(), ElementsAre(72, 137, 81, 81));
     EXPECT_THAT(db().values("Device.PPP.Interface.c"),
                 HasFields("Status=Down ConnectionStatus=Disconnected"));
+}
+
+TEST_P(AddressEventTest, NoConnectionShowsTheLastRunsLeaseOrSessionAfterARestart)
+{
+    ASSERT_EQ(run(kAddPppoe).nResult, 0);
+    const std::string sSession =
+        "conn_ifname=pppoe-wan8 connname=wan8 ipaddr=100.64.1.2 prefix=32 nexthop=100.64.0.1";
+    for (const char* psRestart : {"restart", "restart keep-groups"}) {
+        SCOPED_TRACE(psRestart);
+        gain(kLease);
+        gain(sSession);
+        ASSERT_THAT(db().values("Device.PPP.Interface.c"), HasFields("Status=Up ConnectionStatus=Connected"));
+        ASSERT_EQ(value("Device.DHCPv4.Client.1.IPAddress"), "203.0.113.17");
+
+        run(std::string(psRestart) + "\nboot");
+        const sim::Fields aPpp = db().values("Device.PPP.Interface.c");
+        EXPECT_EQ(aPpp["Status"], "Down");
+        EXPECT_NE(aPpp["ConnectionStatus"], "Connected");
+        EXPECT_THAT(db().values("Device.DHCPv4.Client.1"),
+                    HasFields("IPAddress='' SubnetMask='' IPRouters='' DNSServers=''"));
+        EXPECT_EQ(value("Device.IP.Interface.2.Status") + ' ' + value("Device.IP.Interface.c.Status"),
+                  "Down Down");
+    }
 }
 
 TEST_P(AddressEventTest, AnnouncesABridgedWanWithItsVlanAndBridgeAndTwiceWhenItIsTheDefault)
