@@ -12,9 +12,10 @@ namespace {
 constexpr int kPppoeOverhead = 8;
 constexpr int kSmallestMtu = 64;
 
+// An empty value is no address, as a missing one is: a bridge may have none.
 int takeIpv4(Param xParam, Ipv4Text& sField)
 {
-    if (!xParam)
+    if (!xParam || xParam.value().empty())
         return 0;
     if (sl_validateIPv4Addr(xParam.value()) != 0)
         return -1;
