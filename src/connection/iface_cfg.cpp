@@ -83,10 +83,12 @@ std::optional<int> sl_getCurMTU(Objects xNwHwList)
 
 } // namespace
 
-void IfaceCfg::setBridgeOptions(bool bMulticastQuerier)
+void IfaceCfg::setBridgeOptions(Str sSection)
 {
+    // "lan2" to "lan9" leave the querying to the primary bridge.
+    const char cNumber = *sSection.skip(Str(kLanSection).size()).c_str();
     sType = "bridge";
-    sMulticastQuerier = bMulticastQuerier ? "1" : "0";
+    sMulticastQuerier = cNumber < '2' || cNumber > '9' ? "1" : "0";
     sForwardDelay = "15";
     sPriority = "32768";
 }

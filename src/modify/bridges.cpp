@@ -231,7 +231,7 @@ int sl_BridgeAdd(xSlRequest& xRequest)
         return -1;
     }
     xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
-    xIfaceCfg.setBridgeOptions(false);
+    xIfaceCfg.setBridgeOptions(sSection);
 
     Reply xReply(xObjects);
     xReply.turnAddsIntoChanges();

@@ -218,7 +218,7 @@ int SectionRewrite::readStatic(Objects xChanged)
         m_xCfg.xStatic.sIp6addr.clear();
 
     if (isLanBridge())
-        m_xCfg.setBridgeOptions(false);
+        m_xCfg.setBridgeOptions(m_xEntry.sUCISection);
     bool bDnsValid = true;
     return readStaticDns(m_sMappingObjName, m_xChanges, m_xCfg, bDnsValid);
 }

@@ -213,7 +213,7 @@ TEST_P(WanModifyTest, TheLanIsRewrittenAsABridge)
     EXPECT_THAT(
         gw.uci("lan"),
         HasFields(
-            "ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4' multicast_querier=0 ip6addr=fd12:3456:789a::1/64"));
+            "ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4' multicast_querier=1 ip6addr=fd12:3456:789a::1/64"));
     EXPECT_EQ(
         xChange.sent(88),
         sim::fields(
