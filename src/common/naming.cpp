@@ -185,11 +185,6 @@ bool isPppInterface(Str sObjName)
     return isBelow(sObjName, kPppInterfaces);
 }
 
-bool isWanByName(Str sConnIfname)
-{
-    return sConnIfname != kLanIfname && sConnIfname != "lo";
-}
-
 ConnectionKind sl_getConnType(Objects xList)
 {
     for (Object xObj : xList) {

@@ -50,8 +50,6 @@ Path sl_getInterfaceObjectName(Str sObjName);
 bool sl_isATMWAN(Str sL1ObjName);
 bool isPtmLink(Str sL1ObjName);
 bool isPppInterface(Str sObjName);
-// For announcements that go by the name alone, where a further LAN counts as a WAN too.
-bool isWanByName(Str sConnIfname);
 
 enum ConnectionKind : int { NO_CONNECTION = -1, IP_CONNECTION = 0, PPP_CONNECTION = 1 };
 ConnectionKind sl_getConnType(Objects xList);

@@ -101,8 +101,10 @@ int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIf
 
     Connection xConn = xOldConn;
     xConn.sIfname = sNewIfname;
+    // The LAN-modify notification moves the DNS relay, so it is for the primary LAN alone.
     if (!xConn.bWAN) {
-        sl_sendLANModNotification(xConn, xOldConn.sIfname, xOld, xNew);
+        if (xConn.bDefaultConn)
+            sl_sendLANModNotification(xConn, xOldConn.sIfname, xOld, xNew);
         return 0;
     }
     // The others now take it for down, so its next lease is news to them even if it is the same.

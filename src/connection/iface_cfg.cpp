@@ -12,9 +12,10 @@ namespace {
 constexpr int kPppoeOverhead = 8;
 constexpr int kSmallestMtu = 64;
 
+// An empty value is no address, as a missing one is: a bridge may have none.
 int takeIpv4(Param xParam, Ipv4Text& sField)
 {
-    if (!xParam)
+    if (!xParam || xParam.value().empty())
         return 0;
     if (sl_validateIPv4Addr(xParam.value()) != 0)
         return -1;
@@ -82,10 +83,12 @@ std::optional<int> sl_getCurMTU(Objects xNwHwList)
 
 } // namespace
 
-void IfaceCfg::setBridgeOptions(bool bMulticastQuerier)
+void IfaceCfg::setBridgeOptions(Str sSection)
 {
+    // "lan2" to "lan9" leave the querying to the primary bridge.
+    const char cNumber = *sSection.skip(Str(kLanSection).size()).c_str();
     sType = "bridge";
-    sMulticastQuerier = bMulticastQuerier ? "1" : "0";
+    sMulticastQuerier = cNumber < '2' || cNumber > '9' ? "1" : "0";
     sForwardDelay = "15";
     sPriority = "32768";
 }

@@ -43,8 +43,8 @@ struct IfaceCfg {
         Value sPassword;
     } xPppoa;
 
-    // Makes it a LAN bridge.
-    void setBridgeOptions(bool bMulticastQuerier);
+    // Makes it the LAN bridge of this section, with the same options from every writer.
+    void setBridgeOptions(Str sSection);
 };
 
 // These answer -1 at the first value that is not valid.

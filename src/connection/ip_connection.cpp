@@ -14,13 +14,6 @@
 
 namespace {
 
-// "lan2" to "lan9" leave the querying to the primary bridge.
-bool isMulticastQuerier(Str sSection)
-{
-    const char cNumber = *sSection.skip(Str(kLanSection).size()).c_str();
-    return cNumber < '2' || cNumber > '9';
-}
-
 class IpBringUp {
 public:
     IpBringUp(Object xInterface, const StoredConnection& xConn)
@@ -175,7 +168,7 @@ int IpBringUp::writeStatic(Object xAddress)
 
     const bool bBridge = m_sUCISectionNew.startsWith(kLanSection);
     if (bBridge)
-        m_xCfg.setBridgeOptions(isMulticastQuerier(m_sUCISectionNew));
+        m_xCfg.setBridgeOptions(m_sUCISectionNew);
     const int nRet = sl_setConfigStatic(m_sUCISectionNew, m_xCfg, m_xL1.bL1LinkEnabled);
     tavik_setIpAddr(bBridge ? m_sUCISectionNew : m_sIfaceNew, m_xCfg.xStatic.sIpaddr);
     return nRet;

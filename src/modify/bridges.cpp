@@ -60,7 +60,8 @@ ReplyObject addOwnPort(Reply& xReply, const Bridge& xBridge)
     return xReply.add(xBridge.portTable()).set("Name", xBridge.sIfname).set("Enable", "true");
 }
 
-void addUpperObjects(Reply& xReply, const Bridge& xBridge)
+// The address is the one that the section gets, so that start-up writes the section as the add did.
+void addUpperObjects(Reply& xReply, const Bridge& xBridge, const IfaceCfg::Static& xAddress)
 {
     const Aliases xAliases;
     xReply.add(kEthLinks)
@@ -76,7 +77,8 @@ void addUpperObjects(Reply& xReply, const Bridge& xBridge)
         .set("LowerLayers", xAliases.ethLinkPath())
         .set("X_KORVEN_COM_DefaultGateway", "false")
         .set("X_KORVEN_COM_UpStream", "bridge");
-    addUnsetAddress(xReply, xAliases, xBridge.sIfname);
+    addAddressEntry(xReply, xAliases, xBridge.sIfname, xAddress.sIpaddr, xAddress.sNetmask)
+        .set("AddressingType", kAddrTypeStatic);
     addOwnRoute(xReply, xAliases.ipInterfacePath()).setBookkeeping("GatewayIPAddress");
 }
 
@@ -231,11 +233,11 @@ int sl_BridgeAdd(xSlRequest& xRequest)
         return -1;
     }
     xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
-    xIfaceCfg.setBridgeOptions(false);
+    xIfaceCfg.setBridgeOptions(sSection);
 
     Reply xReply(xObjects);
     xReply.turnAddsIntoChanges();
-    addUpperObjects(xReply, xBridge);
+    addUpperObjects(xReply, xBridge, xIfaceCfg.xStatic);
     xReply.setOnEach(Oid::Bridge, "X_KORVEN_COM_Name", xBridge.sIfname);
     xReply.setOnEach(Oid::Bridge, "Enable", "true");
     addOwnPort(xReply, xBridge);

@@ -5,12 +5,13 @@
 #include "common/path.h"
 #include "common/reply.h"
 
-// Start-up configures an IP interface only if it has an address entry, so the new one gets an empty one.
-inline void addUnsetAddress(Reply& xReply, const Aliases& xAliases, Str sWhat)
+// Start-up configures an IP interface only if it has an address entry, so the new one always gets one.
+inline ReplyObject addAddressEntry(Reply& xReply, const Aliases& xAliases, Str sWhat, Str sIpaddr,
+                                   Str sNetmask)
 {
-    xReply.add(childPath(xAliases.ipInterfacePath(), "IPv4Address"))
+    return xReply.add(childPath(xAliases.ipInterfacePath(), "IPv4Address"))
         .set("Enable", "true")
-        .set("IPAddress", "0.0.0.0")
-        .set("SubnetMask", "0.0.0.0")
+        .set("IPAddress", sIpaddr)
+        .set("SubnetMask", sNetmask)
         .set("X_KORVEN_COM_Description", Value::format("%s, Proto: Static", sWhat.c_str()));
 }

@@ -219,7 +219,7 @@ int SectionRewrite::readStatic(Objects xChanged)
         m_xCfg.xStatic.sIp6addr.clear();
 
     if (isLanBridge())
-        m_xCfg.setBridgeOptions(false);
+        m_xCfg.setBridgeOptions(m_xEntry.sUCISection);
     bool bDnsValid = true;
     return readStaticDns(m_sMappingObjName, m_xChanges, m_xCfg, bDnsValid);
 }
@@ -277,8 +277,6 @@ int SectionRewrite::restoreUla() const
     return 0;
 }
 
-// The LAN-modify notification moves the DNS relay, so it is kept for the primary LAN:
-// like an address loss, a change of any other LAN is announced as a WAN's.
 Connection SectionRewrite::describe() const
 {
     return {
@@ -287,7 +285,7 @@ Connection SectionRewrite::describe() const
         .sMappingObjName = m_sMappingObjName,
         .sAddrType = m_sAddrType,
         .sL1Object = m_xL1.sL1MappingObjName,
-        .bWAN = isWanByName(m_sOldConnIfname),
+        .bWAN = m_xEntry.bWAN,
         .bDefaultConn = m_sOldConnIfname == kLanIfname || m_bDefaultWan,
         .nVLANId = m_xL1.nVLANId,
     };

@@ -6,10 +6,9 @@
 
 namespace {
 
-// Here the name alone tells a LAN from a WAN, whatever the connection tables say.
 void announceDown(xSlRequest& xRequest, const AddressEvent& xEvent, Caller xCaller = {})
 {
-    const bool bWAN = isWanByName(xEvent.sConnIfname);
+    const bool bWAN = xEvent.bGroup;
     bool bDefaultConn = xEvent.sConnIfname == kLanIfname;
     if (bWAN) {
         const Path sDefaultWan = lookUpDefaultWan(xCaller);

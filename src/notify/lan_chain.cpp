@@ -100,7 +100,7 @@ int sl_addLAN(xSlRequest& xRequest, Objects xNwHwList, const ConnCfg& xConnCfg)
            xMembers.sL1Objects.c_str(), xIfaceCfg.sIfname.c_str(), xMembers.sEnabledIfnames.c_str());
     addUpperObjects(xReply, xAliases, xMembers);
 
-    xIfaceCfg.setBridgeOptions(true);
+    xIfaceCfg.setBridgeOptions(kLanSection);
     xIfaceCfg.xStatic.sIpaddr = kFactoryAddress;
     xIfaceCfg.xStatic.sNetmask = kFactoryMask;
     sl_setConfigStatic(kLanSection, xIfaceCfg, true);

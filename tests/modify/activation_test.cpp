@@ -260,6 +260,14 @@ TEST_P(ActivationTest, ARebuiltLanIsAnnouncedWithEqualOldAndNewValues)
     EXPECT_THAT(gw.uci("lan"), HasFields("ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4'"));
 }
 
+TEST_P(ActivationTest, AFurtherBridgeIsRebuiltWithoutTheNewsOfThePrimaryLan)
+{
+    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
+    const sim::Outcome xChange = activate("set " + kInterface);
+    EXPECT_THAT(xChange.sentIds(), ElementsAre(NOTIFY_BRIDGE_DOWN, NOTIFY_SYS_ZRT_INTF_DEL));
+    EXPECT_THAT(gw.uci("lan2"), HasFields("type=bridge ifname=eth0_4"));
+}
+
 TEST_P(ActivationTest, AConnectionThatCannotBeRebuiltHarmsNoOther)
 {
     run("store Device.PPP.Interface.1 Enable=true LowerLayers=Device.Ethernet.Link.2.\n"

@@ -39,7 +39,8 @@ TEST_P(LanBridgeTest, ABridgeIsAddedAndDeleted)
     EXPECT_THAT(ports(2), ElementsAre("br-lan2>", "eth0_3>Device.Ethernet.Interface.3.", "wlan1>"));
     EXPECT_THAT(db().values(kInterface), HasFields("Name=br-lan2 X_KORVEN_COM_UpStream=bridge"));
     EXPECT_EQ(value(value(kInterface + "LowerLayers") + "LowerLayers"), "Device.Bridging.Bridge.2.");
-    EXPECT_EQ(value(kInterface + "IPv4Address.1.IPAddress"), "0.0.0.0");
+    EXPECT_THAT(db().values(kInterface + "IPv4Address.1"),
+                HasFields("IPAddress=10.2.0.1 SubnetMask=255.255.0.0 AddressingType=Static"));
 
     const sim::Outcome xDelete = run("web delete Device.Bridging.Bridge.2");
     EXPECT_EQ(xDelete.sent(132), xAdd.sent(131));
@@ -111,14 +112,34 @@ TEST_P(LanBridgeTest, AnAddIsAnsweredWithTheWholeChainAboveTheBridge)
             "add Device.Ethernet.Link Enable=true Name=br-lan2",
             "add Device.IP.Interface Enable=true Name=br-lan2 Status=Down X_KORVEN_COM_DefaultGateway=false "
             "X_KORVEN_COM_UpStream=bridge",
-            "add Device.IP.Interface.cpe-SL-IPInterface-41.IPv4Address Enable=true IPAddress=0.0.0.0 "
-            "SubnetMask=0.0.0.0 X_KORVEN_COM_Description=br-lan2, Proto: Static",
+            "add Device.IP.Interface.cpe-SL-IPInterface-41.IPv4Address Enable=true IPAddress= SubnetMask= "
+            "X_KORVEN_COM_Description=br-lan2, Proto: Static AddressingType=Static",
             "add Device.Routing.Router.1.IPv4Forwarding StaticRoute=false "
             "Interface=Device.IP.Interface.cpe-SL-IPInterface-41. GatewayIPAddress*=",
             "add Device.Bridging.Bridge.2.Port Name=br-lan2 Enable=true",
             "add Device.Bridging.Bridge.2.Port Name=eth0_3 Enable=true",
             "add Device.X_KORVEN_COM_NwHardware.LANConnection ConnectionName=br-lan2 UciSection=lan2 "
             "BaseInterfaceName=eth0_3"));
+}
+
+// A restart writes the section from what the add stored, and a later address needs the addressing type too.
+TEST_P(LanBridgeTest, ComesBackAfterARestartAsItWasAdded)
+{
+    for (const std::string sAddress :
+         {"", "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0"}) {
+        SCOPED_TRACE(sAddress);
+        ASSERT_EQ(
+            run("web\nadd Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n" + sAddress).nResult, 0);
+        const sim::Fields aAdded = gw.uci("lan2");
+        const std::string sInterface = db().paths("Device.IP.Interface").back();
+        run("restart\nboot");
+        EXPECT_EQ(gw.uci("lan2"), aAdded);
+
+        run("web set " + sInterface + "IPv4Address.1 IPAddress=10.3.0.1 SubnetMask=255.255.255.0");
+        run("restart\nboot");
+        EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=10.3.0.1 netmask=255.255.255.0"));
+        ASSERT_EQ(run("web delete Device.Bridging.Bridge.2").nResult, 0);
+    }
 }
 
 TEST_P(LanBridgeTest, AnAddWithABadAddressWritesNothing)

@@ -234,7 +234,7 @@ TEST_P(WanModifyTest, TheLanIsRewrittenAsABridge)
     EXPECT_THAT(
         gw.uci("lan"),
         HasFields(
-            "ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4' multicast_querier=0 ip6addr=fd12:3456:789a::1/64"));
+            "ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4' multicast_querier=1 ip6addr=fd12:3456:789a::1/64"));
     EXPECT_EQ(
         xChange.sent(88),
         sim::fields(
@@ -248,9 +248,13 @@ TEST_P(WanModifyTest, AFurtherBridgeHasItsOwnSectionRewritten)
 {
     run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3,eth0_4");
     const sim::Fields aPrimary = gw.uci("lan");
-    EXPECT_EQ(
-        run("web set Device.IP.Interface.8.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0").nResult,
-        0);
+    const sim::Outcome xChange =
+        run("web set Device.IP.Interface.8.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0");
+    EXPECT_EQ(xChange.nResult, 0);
+    // A LAN: no WAN news and no LED, and the news of the primary LAN's address are not for it either.
+    EXPECT_THAT(xChange.sentIds(), ElementsAre(NOTIFY_BRIDGE_DOWN, NOTIFY_SYS_ZRT_INTF_DEL));
+    EXPECT_THAT(xChange.sent(NOTIFY_BRIDGE_DOWN),
+                HasFields("connname=lan2 conn_ifname=br-lan2 defconn=0 BridgeMembers=eth0_3,eth0_4"));
     EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=10.2.0.1 type=bridge ifname='eth0_3 eth0_4'"));
     EXPECT_EQ(value("Device.X_KORVEN_COM_NwHardware.LANConnection.3.ConnectionName"), "br-lan2");
     EXPECT_EQ(gw.uci("lan"), aPrimary);

@@ -58,6 +58,7 @@ TEST_P(LanConflictTest, KeepsTheLanOutOfTheWansSubnet)
     db().store("Device.X_TAVIK_WanLanConflict", {{"OriginalLanIP", xRow.sRemembered}});
     boot();
     db().store("Device.IP.Interface.2.IPv4Address.1", {{"AddressingType", xRow.sWanType}});
+    const sim::Fields aStarted = gw.uci("lan");
 
     const sim::Outcome xUp = run("notify 69 conn_ifname=eth1 connname=wan2 ipaddr=" + xRow.sLease);
 
@@ -66,6 +67,12 @@ TEST_P(LanConflictTest, KeepsTheLanOutOfTheWansSubnet)
     EXPECT_THAT(db().values(kLanAddress),
                 HasFields("IPAddress=" + xRow.sLanAfter + " SubnetMask=" + xRow.sMask));
     EXPECT_THAT(gw.uci("lan"), HasFields("ipaddr=" + xRow.sLanAfter + " netmask=" + xRow.sMask));
+    // Only the address moves: the section keeps every other option that start-up gave it.
+    const auto withoutAddress = [](sim::Fields aOptions) {
+        std::erase_if(aOptions, [](const sim::Field& xOption) { return xOption.sName == "ipaddr"; });
+        return aOptions;
+    };
+    EXPECT_THAT(withoutAddress(gw.uci("lan")), testing::UnorderedElementsAreArray(withoutAddress(aStarted)));
     EXPECT_EQ(value(kRemembered), xRow.sRememberedAfter);
     if (xRow.sLanAfter == xRow.sLan) {
         EXPECT_THAT(xUp.asCommands, Not(Contains(kBounce)));

@@ -264,6 +264,17 @@ TEST_P(AddressEventTest, AnnouncesTheLanAndThenItsBridge)
     EXPECT_THAT(sent(gain(sEvent)), Contains("0 " + sUp));
 }
 
+TEST_P(AddressEventTest, AnnouncesAFurtherBridgeAsABridgeAndLeavesTheLedAlone)
+{
+    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
+    const std::string sEvent = "conn_ifname=br-lan2 connname=lan2 ipaddr=192.168.2.1 prefix=24";
+    EXPECT_THAT(gain(sEvent).sentIds(), ElementsAre(80, 134));
+    const sim::Outcome xDown = lose(sEvent);
+    EXPECT_THAT(sent(xDown), ElementsAre(testing::StartsWith("135 connname=lan2 conn_ifname=br-lan2 "),
+                                         "81 iface_name=br-lan2 iface_flag=0"));
+    EXPECT_THAT(xDown.sent(135), HasFields("defconn=0 BridgeMembers=eth0_4"));
+}
+
 TEST_P(AddressEventTest, AnnouncesTheLoopbackAndNothingElse)
 {
     gw.clearRecords();
