@@ -263,9 +263,12 @@ TEST_P(ActivationTest, ARebuiltLanIsAnnouncedWithEqualOldAndNewValues)
 TEST_P(ActivationTest, AFurtherBridgeIsRebuiltWithoutTheNewsOfThePrimaryLan)
 {
     run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
+    EXPECT_THAT(activate("set " + kInterface).aSent, IsEmpty());
+
+    run("store " + kInterface + "IPv4Address.1 IPAddress=192.168.2.1 SubnetMask=255.255.255.0");
     const sim::Outcome xChange = activate("set " + kInterface);
     EXPECT_THAT(xChange.sentIds(), ElementsAre(NOTIFY_BRIDGE_DOWN, NOTIFY_SYS_ZRT_INTF_DEL));
-    EXPECT_THAT(gw.uci("lan2"), HasFields("type=bridge ifname=eth0_4"));
+    EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=192.168.2.1 type=bridge ifname=eth0_4"));
 }
 
 TEST_P(ActivationTest, AConnectionThatCannotBeRebuiltHarmsNoOther)
