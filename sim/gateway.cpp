@@ -56,8 +56,10 @@ std::string Gateway::probeCopy(const std::function<std::string(Gateway&)>& fnPro
         close(anPipe[0]);
         int nStatus = 0;
         std::string sAnswer;
+        bool bMoved = false;
         try {
             m_xMachine.xFiles.moveToCopy();
+            bMoved = true;
             sAnswer = fnProbe(*this);
         } catch (const std::exception& xError) {
             sAnswer = xError.what();
@@ -69,8 +71,10 @@ std::string Gateway::probeCopy(const std::function<std::string(Gateway&)>& fnPro
                 break;
             unDone += static_cast<size_t>(nWritten);
         }
+        // The files are this gateway's until the copy has them.
         std::error_code xIgnored;
-        std::filesystem::remove_all(m_xMachine.xFiles.real("/"), xIgnored);
+        if (bMoved)
+            std::filesystem::remove_all(m_xMachine.xFiles.real("/"), xIgnored);
         // Nothing of this process's may run down: its objects are the parent's too.
         _exit(nStatus);
     }

@@ -123,15 +123,21 @@ void ScratchRoot::remove(std::string_view sPath) const
 void ScratchRoot::moveToCopy()
 {
     const std::string sCopy = makeScratchDirectory();
-    fs::copy(m_sRoot, sCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    for (const fs::directory_entry& xEntry : fs::recursive_directory_iterator(sCopy)) {
-        if (!xEntry.is_symlink())
-            continue;
-        const std::string sTarget = fs::read_symlink(xEntry.path()).string();
-        if (sTarget.starts_with(m_sRoot + '/')) {
-            fs::remove(xEntry.path());
-            fs::create_symlink(sCopy + sTarget.substr(m_sRoot.size()), xEntry.path());
+    try {
+        fs::copy(m_sRoot, sCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        for (const fs::directory_entry& xEntry : fs::recursive_directory_iterator(sCopy)) {
+            if (!xEntry.is_symlink())
+                continue;
+            const std::string sTarget = fs::read_symlink(xEntry.path()).string();
+            if (sTarget.starts_with(m_sRoot + '/')) {
+                fs::remove(xEntry.path());
+                fs::create_symlink(sCopy + sTarget.substr(m_sRoot.size()), xEntry.path());
+            }
         }
+    } catch (const fs::filesystem_error& xError) {
+        std::error_code xIgnored;
+        fs::remove_all(sCopy, xIgnored);
+        throw Error(std::string("cannot copy the scratch directory: ") + xError.what());
     }
     m_sRoot = sCopy;
 }
