@@ -1,8 +1,15 @@
 #include "gateway.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 #include "entry/entry.h"
+#include "host/errors.h"
 
 namespace sim {
 namespace {
@@ -32,6 +39,62 @@ void Gateway::restart(bool bKeepGroups)
     database().forgetVolatile(bKeepGroups);
     platform().unTimerPeriod.reset();
     platform().xLed.reset();
+}
+
+std::string Gateway::probeCopy(const std::function<std::string(Gateway&)>& fnProbe)
+{
+    int anPipe[2];
+    if (pipe(anPipe) != 0)
+        throw Error("cannot make a pipe to a copy of the gateway");
+    // Else what is buffered would be written twice.
+    std::fflush(nullptr);
+    const pid_t nChild = fork();
+    if (nChild < 0)
+        throw Error("cannot copy the gateway");
+
+    if (nChild == 0) {
+        close(anPipe[0]);
+        int nStatus = 0;
+        std::string sAnswer;
+        bool bMoved = false;
+        try {
+            m_xMachine.xFiles.moveToCopy();
+            bMoved = true;
+            sAnswer = fnProbe(*this);
+        } catch (const std::exception& xError) {
+            sAnswer = xError.what();
+            nStatus = 1;
+        }
+        for (size_t unDone = 0; unDone < sAnswer.size();) {
+            const ssize_t nWritten = write(anPipe[1], sAnswer.data() + unDone, sAnswer.size() - unDone);
+            if (nWritten <= 0)
+                break;
+            unDone += static_cast<size_t>(nWritten);
+        }
+        // The files are this gateway's until the copy has them.
+        std::error_code xIgnored;
+        if (bMoved)
+            std::filesystem::remove_all(m_xMachine.xFiles.real("/"), xIgnored);
+        // Nothing of this process's may run down: its objects are the parent's too.
+        _exit(nStatus);
+    }
+
+    close(anPipe[1]);
+    std::string sAnswer;
+    char acBuffer[4096];
+    for (ssize_t nRead; (nRead = read(anPipe[0], acBuffer, sizeof acBuffer)) != 0;) {
+        if (nRead > 0)
+            sAnswer.append(acBuffer, static_cast<size_t>(nRead));
+        else if (errno != EINTR)
+            break;
+    }
+    close(anPipe[0]);
+    int nStatus = 0;
+    while (waitpid(nChild, &nStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+        throw Error("the copy of the gateway failed (status " + std::to_string(nStatus) + "): " + sAnswer);
+    return sAnswer;
 }
 
 std::vector<std::string> Gateway::uciNames() const

@@ -22,6 +22,9 @@ public:
     // Switches off and on, up to just before INIT: what a real gateway keeps only in memory is gone.
     // A host may keep the hardware groups, or forget them.
     void restart(bool bKeepGroups = false);
+    // Gives what fnProbe returns when it runs on a copy of this gateway, in a process and a scratch root of
+    // its own, so that this one stays as it was whatever the probe does to it. An Error when the copy fails.
+    std::string probeCopy(const std::function<std::string(Gateway&)>& fnProbe);
 
     Machine& machine() { return m_xMachine; }
     const ScratchRoot& files() const { return m_xMachine.xFiles; }

@@ -18,6 +18,7 @@ All of the gateway's files live in a scratch directory, and no command is really
 
   --database FILE   start from these `path value` lines in place of examples/factory.db
   --no-dots         act as a host whose object names do not end in a dot
+  --no-defaults     act as a host whose database has no defaults: what no one stored is empty
   --log             show the library's log
   --help            show this text
 
@@ -30,6 +31,7 @@ struct Options {
     std::string sScenario;
     std::string sDatabase;
     bool bFinalDots = true;
+    bool bDefaults = true;
     bool bShowLog = false;
     bool bHelp = false;
 };
@@ -43,6 +45,8 @@ Options readOptions(const sim::Words& asArguments)
             xOptions.bHelp = true;
         else if (sArgument == "--no-dots")
             xOptions.bFinalDots = false;
+        else if (sArgument == "--no-defaults")
+            xOptions.bDefaults = false;
         else if (sArgument == "--log")
             xOptions.bShowLog = true;
         else if (sArgument == "--database" && unAt + 1 < asArguments.size())
@@ -64,8 +68,11 @@ int run(const Options& xOptions)
         return 0;
     }
     const auto aStatements = sim::parseScenario(sim::readTextFile(xOptions.sScenario), xOptions.sScenario);
-    sim::Gateway xGateway(xOptions.sDatabase.empty() ? sim::factoryDatabase() : "");
-    if (!xOptions.sDatabase.empty())
+    sim::Gateway xGateway("");
+    xGateway.database() = sim::Database(xOptions.bDefaults);
+    if (xOptions.sDatabase.empty())
+        xGateway.database().load(sim::factoryDatabase());
+    else
         xGateway.database().load(sim::readTextFile(xOptions.sDatabase), xOptions.sDatabase);
     xGateway.platform().bFinalDots = xOptions.bFinalDots;
     xGateway.setLogSetting(xOptions.bShowLog ? sim::kLogEverything : sim::kLogErrors);

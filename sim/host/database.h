@@ -8,6 +8,12 @@ namespace sim {
 
 class Database {
 public:
+    // Without defaults of its own, as in some hosts, a value that no one has stored is empty.
+    explicit Database(bool bDefaults = true)
+        : m_pxRoot(std::make_unique<Node>(rootType(), "Device.", bDefaults))
+    {
+    }
+
     // Lays `path value` lines over what is there, making the instances that they name.
     // A path that ends in a dot only makes the instance. sSource names the text in an Error.
     void load(std::string_view sText, const std::string& sSource = "database");
@@ -42,7 +48,7 @@ public:
 private:
     void loadLine(std::string_view sLine);
 
-    std::unique_ptr<Node> m_pxRoot = std::make_unique<Node>(rootType(), "Device.");
+    std::unique_ptr<Node> m_pxRoot;
 };
 
 } // namespace sim

@@ -4,16 +4,17 @@
 
 namespace sim {
 
-Node::Node(const ObjectType& xType, std::string sPath)
-    : m_xType(xType), m_sPath(std::move(sPath)), m_aChildren(xType.aChildren.size())
+Node::Node(const ObjectType& xType, std::string sPath, bool bDefaults)
+    : m_xType(xType), m_sPath(std::move(sPath)), m_aChildren(xType.aChildren.size()), m_bDefaults(bDefaults)
 {
     m_asValues.reserve(xType.aParams.size());
-    for (const ParamType& xParam : xType.aParams)
-        m_asValues.push_back(xParam.sDefault);
+    for (size_t unParam = 0; unParam < xType.aParams.size(); ++unParam)
+        m_asValues.push_back(defaultAt(unParam));
     for (size_t unChild = 0; unChild < m_aChildren.size(); ++unChild) {
         const ObjectType& xChild = xType.aChildren[unChild];
         if (!xChild.bTable)
-            m_aChildren[unChild][0] = std::make_unique<Node>(xChild, m_sPath + xChild.sName + '.');
+            m_aChildren[unChild][0] =
+                std::make_unique<Node>(xChild, m_sPath + xChild.sName + '.', m_bDefaults);
     }
 }
 
@@ -55,7 +56,7 @@ Fields Node::settings() const
 {
     Fields aSettings;
     for (size_t unParam = 0; unParam < m_asValues.size(); ++unParam) {
-        if (m_asValues[unParam] != m_xType.aParams[unParam].sDefault)
+        if (m_asValues[unParam] != defaultAt(unParam))
             aSettings.push_back({m_xType.aParams[unParam].sName, m_asValues[unParam]});
     }
     return aSettings;
@@ -65,7 +66,8 @@ Node& Node::addInstance(size_t unChild, uint32_t unNumber)
 {
     const ObjectType& xChild = m_xType.aChildren[unChild];
     std::unique_ptr<Node>& pxNode = m_aChildren[unChild][unNumber];
-    pxNode = std::make_unique<Node>(xChild, m_sPath + xChild.sName + '.' + std::to_string(unNumber) + '.');
+    pxNode = std::make_unique<Node>(xChild, m_sPath + xChild.sName + '.' + std::to_string(unNumber) + '.',
+                                    m_bDefaults);
     return *pxNode;
 }
 
@@ -73,7 +75,7 @@ void Node::resetVolatileValues()
 {
     for (size_t unParam = 0; unParam < m_asValues.size(); ++unParam) {
         if (m_asVolatile.contains(m_xType.aParams[unParam].sName))
-            m_asValues[unParam] = m_xType.aParams[unParam].sDefault;
+            m_asValues[unParam] = defaultAt(unParam);
     }
     for (const Instances& aInstances : m_aChildren) {
         for (const auto& [unNumber, pxNode] : aInstances)

@@ -16,8 +16,8 @@ public:
     // By instance number. An object that is no table is the only entry, under 0.
     using Instances = std::map<uint32_t, std::unique_ptr<Node>>;
 
-    // Starts with the defaults, and with every child that is no table.
-    Node(const ObjectType& xType, std::string sPath);
+    // Starts with the defaults, or else empty, and with every child that is no table.
+    Node(const ObjectType& xType, std::string sPath, bool bDefaults = true);
 
     const ObjectType& type() const { return m_xType; }
     // With numbers for instances and a final dot.
@@ -31,6 +31,11 @@ public:
     Record record() const;
     // The values that differ from a new object's, without the counts.
     Fields settings() const;
+    // What a new object has.
+    std::string defaultAt(size_t unParam) const
+    {
+        return m_bDefaults ? m_xType.aParams[unParam].sDefault : "";
+    }
 
     const Instances& children(size_t unChild) const { return m_aChildren[unChild]; }
     Node& addInstance(size_t unChild, uint32_t unNumber);
@@ -51,6 +56,7 @@ private:
     std::string m_sPath;
     std::vector<std::string> m_asValues;
     std::vector<Instances> m_aChildren;
+    bool m_bDefaults;
     bool m_bVolatile = false;
     std::set<std::string> m_asVolatile;
 };

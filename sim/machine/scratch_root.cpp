@@ -10,19 +10,25 @@ namespace fs = std::filesystem;
 
 namespace sim {
 
-ScratchRoot::ScratchRoot()
+namespace {
+
+std::string makeScratchDirectory()
 {
     // Memory comes before /tmp because libuci syncs every commit to the disk.
     const char* apsPlaces[] = {std::getenv("TMPDIR"), "/dev/shm", "/tmp"};
     for (const char* psPlace : apsPlaces) {
         if (psPlace == nullptr || *psPlace == '\0')
             continue;
-        m_sRoot = (fs::absolute(psPlace) / "sl_sim.XXXXXX").string();
-        if (mkdtemp(m_sRoot.data()) != nullptr)
-            return;
+        std::string sRoot = (fs::absolute(psPlace) / "sl_sim.XXXXXX").string();
+        if (mkdtemp(sRoot.data()) != nullptr)
+            return sRoot;
     }
     throw Error("cannot make a scratch directory");
 }
+
+} // namespace
+
+ScratchRoot::ScratchRoot() : m_sRoot(makeScratchDirectory()) {}
 
 ScratchRoot::~ScratchRoot()
 {
@@ -112,6 +118,28 @@ void ScratchRoot::remove(std::string_view sPath) const
 {
     std::error_code xIgnored;
     fs::remove_all(real(sPath), xIgnored);
+}
+
+void ScratchRoot::moveToCopy()
+{
+    const std::string sCopy = makeScratchDirectory();
+    try {
+        fs::copy(m_sRoot, sCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        for (const fs::directory_entry& xEntry : fs::recursive_directory_iterator(sCopy)) {
+            if (!xEntry.is_symlink())
+                continue;
+            const std::string sTarget = fs::read_symlink(xEntry.path()).string();
+            if (sTarget.starts_with(m_sRoot + '/')) {
+                fs::remove(xEntry.path());
+                fs::create_symlink(sCopy + sTarget.substr(m_sRoot.size()), xEntry.path());
+            }
+        }
+    } catch (const fs::filesystem_error& xError) {
+        std::error_code xIgnored;
+        fs::remove_all(sCopy, xIgnored);
+        throw Error(std::string("cannot copy the scratch directory: ") + xError.what());
+    }
+    m_sRoot = sCopy;
 }
 
 } // namespace sim

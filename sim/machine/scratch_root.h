@@ -38,6 +38,10 @@ public:
     // With all that is in it.
     void remove(std::string_view sPath) const;
 
+    // Goes on in a copy of the directory, whose links point into the copy, and leaves the first as it is.
+    // The copy is this one's to remove.
+    void moveToCopy();
+
 private:
     std::string m_sRoot;
 };

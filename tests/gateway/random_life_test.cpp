@@ -1,6 +1,8 @@
-// Seeded random lives of sensible requests, with a check of the whole gateway after every step.
-// A failure prints the life as a scenario for sl_sim. SL_LIVES=3000 plays more of them.
+// Seeded random lives of sensible requests, with a check of the whole gateway after every step, and of what a
+// restart would make of it. Half of the lives are in a host whose database has no defaults of its own.
+// A failure prints the life as a scenario for sl_sim. SL_LIVES=3000 plays more of them, from SL_FIRST_SEED.
 #include <random>
+#include <sstream>
 
 #include "support/connections.h"
 #include "support/gateway_test.h"
@@ -8,6 +10,7 @@
 namespace {
 
 using Names = std::set<std::string>;
+using Sections = std::map<std::string, Names>;
 
 constexpr unsigned kSteps = 40;
 const std::string kHardware = "Device.X_KORVEN_COM_NwHardware.";
@@ -84,13 +87,22 @@ protected:
     {
         gw.setLogSetting(sim::kLogErrors);
         gw.platform().bFinalDots = GetParam() % 2 == 0;
+        const bool bDefaults = GetParam() / 2 % 2 == 0;
+        if (!bDefaults) {
+            db() = sim::Database(false);
+            db().load(sim::factoryDatabase());
+        }
+        m_sScenario = std::string("# sl_sim") + (gw.platform().bFinalDots ? "" : " --no-dots") +
+                      (bDefaults ? "" : " --no-defaults") + '\n';
         play("boot");
         for (unsigned unStep = 0; unStep < kSteps && !HasFailure(); ++unStep) {
             step();
             check();
         }
-        if (!HasFailure())
+        if (!HasFailure()) {
             restart();
+            check();
+        }
         while (!HasFailure() && !chains().empty()) {
             remove(any(chains()));
             check();
@@ -131,10 +143,12 @@ private:
     void changeBridges();
     void changeGroup();
     void changeRoutes();
+    std::string restartScenario();
     void restart();
-    std::map<std::string, Names> sectionsToRestore();
+    Sections sectionsToRestore();
 
     void check();
+    void checkRestart();
     void checkDefaultRoute(const Chain& xWan);
     void checkNames(const Chain& xWan);
     void checkReferences();
@@ -329,7 +343,7 @@ void RandomLifeTest::changeRoutes()
 }
 
 // The sections with their options, but for what start-up is known to write differently.
-std::map<std::string, Names> RandomLifeTest::sectionsToRestore()
+Sections RandomLifeTest::sectionsToRestore()
 {
     const std::vector<Chain> aWans = chains();
     Names asNeeded;
@@ -344,7 +358,7 @@ std::map<std::string, Names> RandomLifeTest::sectionsToRestore()
             asBridged.merge(xWan.sections());
     }
 
-    std::map<std::string, Names> aSections;
+    Sections aSections;
     for (const auto& [sName, sType, aOptions] : gw.uciSections()) {
         const auto fnOwns = [&sName = sName](const Chain& xWan) { return xWan.sections().contains(sName); };
         if (!asNeeded.contains(sName) && std::ranges::any_of(aWans, fnOwns))
@@ -368,24 +382,72 @@ std::map<std::string, Names> RandomLifeTest::sectionsToRestore()
     return aSections;
 }
 
-void RandomLifeTest::restart()
+// Restarts the gateway with the groups as they are, and what a host does then.
+std::string RandomLifeTest::restartScenario()
 {
-    const auto aBefore = sectionsToRestore();
-
     std::string sGroups;
     for (const std::string sPort : {"1", "2", "3", "4"})
         sGroups += " Type=LAN Enable=true LinkEnable=true Mode=ETH Ifname=eth0_" + sPort +
                    " L1ObjectName=Device.Ethernet.Interface." + sPort + '.';
     for (const Group& xGroup : m_aGroups)
         sGroups += xGroup.record();
-    play("restart\ninit\nnotify IFACE_REGISTRATION" + sGroups + "\nwrite /tmp/init_done");
-    if (!db().paths("Device.ATM.Link").empty())
-        play("notify ATM_IFACE_CREATE");
+    return "restart\ninit\nnotify IFACE_REGISTRATION" + sGroups + "\nwrite /tmp/init_done" +
+           (db().paths("Device.ATM.Link").empty() ? "" : "\nnotify ATM_IFACE_CREATE");
+}
 
-    auto aAfter = sectionsToRestore();
-    for (const auto& [sName, asOptions] : aBefore)
-        EXPECT_EQ(aAfter[sName], asOptions) << sName << " after a restart";
-    EXPECT_EQ(aAfter.size(), aBefore.size());
+void RandomLifeTest::restart()
+{
+    play(restartScenario());
+}
+
+std::string textOf(const Sections& aSections)
+{
+    std::string sText;
+    for (const auto& [sName, asOptions] : aSections) {
+        for (const std::string& sOption : asOptions)
+            sText += sName + ' ' + sOption + '\n';
+    }
+    return sText;
+}
+
+Names namesOf(const Sections& aSections)
+{
+    Names asNames;
+    for (const auto& [sName, asOptions] : aSections)
+        asNames.insert(sName);
+    return asNames;
+}
+
+// Tried on a copy of the gateway, so that the life goes on as if it had not been.
+void RandomLifeTest::checkRestart()
+{
+    const Sections aBefore = sectionsToRestore();
+    const std::string sScenario = restartScenario();
+    const std::string sAfter = gw.probeCopy([&](sim::Gateway&) {
+        // Failures here would be the copy's, so they are told as lines that begin with "!".
+        std::ostringstream xProblems;
+        if (const sim::Outcome xOutcome = run(sScenario); xOutcome.nResult != 0)
+            xProblems << "! a restart ends with " << xOutcome << '\n';
+        for (const std::string& sError : gw.takeReplyErrors())
+            xProblems << "! a reply could not be stored: " << sError << '\n';
+        return xProblems.str() + textOf(sectionsToRestore());
+    });
+
+    Sections aAfter;
+    for (const std::string_view sLine : sim::split(sAfter, '\n')) {
+        if (sLine.starts_with('!'))
+            ADD_FAILURE() << sLine;
+        else if (const size_t unBlank = sLine.find(' '); unBlank != std::string_view::npos)
+            aAfter[std::string(sLine.substr(0, unBlank))].emplace(sLine.substr(unBlank + 1));
+    }
+    EXPECT_EQ(namesOf(aAfter), namesOf(aBefore)) << "sections after a restart";
+    for (const auto& [sName, asOptions] : aBefore) {
+        if (aAfter.contains(sName)) {
+            EXPECT_EQ(aAfter[sName], asOptions) << sName << " after a restart";
+        }
+    }
+    if (HasFailure())
+        m_sScenario += sScenario + '\n';
 }
 
 void RandomLifeTest::check()
@@ -411,6 +473,8 @@ void RandomLifeTest::check()
     }
     for (const std::string& sBridge : db().paths(kBridges))
         checkBridge(sBridge, aWans);
+    if (!HasFailure())
+        checkRestart();
 }
 
 void RandomLifeTest::checkDefaultRoute(const Chain& xWan)
@@ -492,12 +556,14 @@ TEST_P(RandomLifeTest, KeepsTheGatewaySound)
     live();
 }
 
-unsigned numberOfLives()
+unsigned fromEnvironment(const char* psName, unsigned unOtherwise)
 {
-    const char* psLives = std::getenv("SL_LIVES");
-    return psLives != nullptr ? static_cast<unsigned>(std::stoul(psLives)) : 8;
+    const char* psValue = std::getenv(psName);
+    return psValue != nullptr ? static_cast<unsigned>(std::stoul(psValue)) : unOtherwise;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomLifeTest, testing::Range(0U, numberOfLives()));
+const unsigned kFirstSeed = fromEnvironment("SL_FIRST_SEED", 0);
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomLifeTest,
+                         testing::Range(kFirstSeed, kFirstSeed + fromEnvironment("SL_LIVES", 8)));
 
 } // namespace

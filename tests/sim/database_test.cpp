@@ -166,4 +166,24 @@ TEST_F(SimDatabaseTest, ADumpLoadsAgainAndABadLineIsNamed)
                 testing::ThrowsMessage<sim::Error>(HasSubstr("my.db:2: an instance number is missing")));
 }
 
+TEST_F(SimDatabaseTest, WithoutDefaultsOnlyStoredValuesAreThereAndARestartEmptiesFlaggedOnes)
+{
+    db() = sim::Database(false);
+    db().load(sim::factoryDatabase());
+    EXPECT_THAT(db().values("Device.IP.Interface.1.IPv4Address.1"),
+                HasFields("IPAddress=192.168.1.1 AddressingType=Static Status="));
+    EXPECT_EQ(value("Device.IP.Interface.1.MaxMTUSize"), "");
+    EXPECT_EQ(value("Device.IP.InterfaceNumberOfEntries"), "3");
+
+    EXPECT_THAT(apply("add Device.PPP.Interface\nset Device.IP.Interface.2 Status=Up"), IsEmpty());
+    EXPECT_THAT(db().values("Device.PPP.Interface.1"), HasFields("Enable= MaxMRUSize= ConnectionStatus="));
+    db().at("Device.IP.Interface.2").makeVolatile("Status");
+    db().forgetVolatile();
+    EXPECT_EQ(value("Device.IP.Interface.2.Status"), "");
+
+    sim::Database xCopy(false);
+    xCopy.load(db().dump());
+    EXPECT_EQ(xCopy.dump(), db().dump());
+}
+
 } // namespace

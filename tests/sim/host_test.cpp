@@ -1,5 +1,6 @@
 // How the simulated host makes requests, seen by a stand-in for the library, and the simulated machine.
 #include "common/os.h"
+#include "host/errors.h"
 #include "host/rings.h"
 #include "platform/zoba.h"
 #include "support/gateway_test.h"
@@ -108,6 +109,31 @@ TEST_F(SimHostTest, ARestartForgetsWhatWasOnlyInMemory)
     EXPECT_EQ(db().dump(), sBefore);
     EXPECT_FALSE(os::hasInterface("nas3"));
     EXPECT_FALSE(os::exists("/tmp/init_done"));
+}
+
+TEST_F(SimHostTest, AProbeWorksOnACopyAndLeavesTheGatewayAsItWas)
+{
+    run("boot\nwrite /tmp/resolv.conf.auto 'nameserver 192.0.2.1'\nwrite /etc/note before");
+    os::runShell("ln -sf /tmp/resolv.conf.auto /etc/resolv.conf");
+    const std::string sDatabase = db().dump();
+    const auto aFiles = gw.files().snapshot();
+
+    const std::string sSeen = gw.probeCopy([this](sim::Gateway& xCopy) {
+        std::string sSeen =
+            xCopy.files().read("/etc/resolv.conf") + xCopy.value("Device.IP.Interface.2.Name");
+        // Its link leads into its own files.
+        xCopy.files().write("/tmp/resolv.conf.auto", "nameserver 192.0.2.9");
+        sSeen += ' ' + xCopy.files().read("/etc/resolv.conf");
+        xCopy.files().write("/etc/note", "after");
+        run("restart\nboot\nstore Device.IP.Interface.2 Name=other");
+        return sSeen;
+    });
+    EXPECT_EQ(sSeen, "nameserver 192.0.2.1\neth1 nameserver 192.0.2.9");
+    EXPECT_EQ(db().dump(), sDatabase);
+    EXPECT_EQ(gw.files().snapshot(), aFiles);
+
+    EXPECT_THAT([&] { gw.probeCopy([](sim::Gateway& xCopy) { return xCopy.value("Device.Nothing.Name"); }); },
+                testing::ThrowsMessage<sim::Error>(testing::HasSubstr("no such")));
 }
 
 TEST_F(SimHostTest, EveryCopiedNodeCountsAndCanFail)
