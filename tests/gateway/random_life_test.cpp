@@ -368,10 +368,8 @@ Sections RandomLifeTest::sectionsToRestore()
             continue;
         Names& asOptions = aSections[sName] = {sType};
         for (const sim::Field& xOption : aOptions) {
-            // A new bridge is stored with the address 0.0.0.0. A bridged WAN starts with the metric 999,
-            // and with a MAC address for the bridge that it is in by then.
-            if (xOption.sValue == "0.0.0.0" ||
-                (asBridged.contains(sName) && (xOption.sName == "metric" || xOption.sName == "macaddr")))
+            // A bridged WAN starts with a MAC address for the bridge that it is in by then.
+            if (asBridged.contains(sName) && xOption.sName == "macaddr")
                 continue;
             for (const std::string& sWord : namesIn(xOption.sValue, ' ')) {
                 if (!sName.starts_with("lan") || !asIdleMembers.contains(sWord))

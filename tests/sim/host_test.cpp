@@ -119,14 +119,14 @@ TEST_F(SimHostTest, AProbeWorksOnACopyAndLeavesTheGatewayAsItWas)
     const auto aFiles = gw.files().snapshot();
 
     const std::string sSeen = gw.probeCopy([this](sim::Gateway& xCopy) {
-        std::string sSeen =
+        std::string sRead =
             xCopy.files().read("/etc/resolv.conf") + xCopy.value("Device.IP.Interface.2.Name");
         // Its link leads into its own files.
         xCopy.files().write("/tmp/resolv.conf.auto", "nameserver 192.0.2.9");
-        sSeen += ' ' + xCopy.files().read("/etc/resolv.conf");
+        sRead += ' ' + xCopy.files().read("/etc/resolv.conf");
         xCopy.files().write("/etc/note", "after");
         run("restart\nboot\nstore Device.IP.Interface.2 Name=other");
-        return sSeen;
+        return sRead;
     });
     EXPECT_EQ(sSeen, "nameserver 192.0.2.1\neth1 nameserver 192.0.2.9");
     EXPECT_EQ(db().dump(), sDatabase);
