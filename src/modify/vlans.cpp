@@ -163,7 +163,8 @@ int sl_VLANAdd(xSlRequest& xRequest)
         .set("Enable", "true")
         .set("LowerLayers", xVlan.path())
         .set("X_KORVEN_COM_UpStream", "false");
-    addAddressEntry(xReply, xAliases, "LAN-VLAN", "0.0.0.0", "0.0.0.0");
+    addAddressEntry(xReply, xAliases, "LAN-VLAN", "0.0.0.0", "0.0.0.0")
+        .set("AddressingType", kAddrTypeStatic);
     xReply.setOnEach(Oid::Vlan, "Name", sIfname);
     xReply.setOnEach(Oid::Vlan, "Enable", "true");
     addConnectionEntry(xReply, false, sIfname, sSection, sBaseIface);

@@ -35,6 +35,21 @@ TEST_P(LanVlanTest, AVlanIsAddedAndDeleted)
     EXPECT_EQ(db().dump(), sDatabase);
 }
 
+// Its address is changed as a static one's, also in a host that has no AddressingType of its own.
+TEST_P(LanVlanTest, TakesAnAddressInAHostWithoutDefaults)
+{
+    db() = sim::Database(false);
+    db().load(sim::factoryDatabase());
+    gw.restart();
+    boot();
+    run(kAddVlan);
+    EXPECT_EQ(value(kInterface + "IPv4Address.1.AddressingType"), "Static");
+    EXPECT_EQ(
+        run("web set " + kInterface + "IPv4Address.1 IPAddress=192.168.5.1 SubnetMask=255.255.255.0").nResult,
+        0);
+    EXPECT_THAT(gw.uci("eth0_210"), HasFields("proto=static ipaddr=192.168.5.1 netmask=255.255.255.0"));
+}
+
 TEST_P(LanVlanTest, AVlanInABridgeStays)
 {
     run(kAddVlan);
@@ -65,7 +80,7 @@ TEST_P(LanVlanTest, AnAddIsAnsweredWithALinkBelowAndAnInterfaceAbove)
             "add Device.Ethernet.Link Enable=true Name=eth0_2.4094",
             "add Device.IP.Interface Name=eth0_2.4094 Enable=true X_KORVEN_COM_UpStream=false",
             "add Device.IP.Interface.cpe-SL-IPInterface-41.IPv4Address Enable=true IPAddress=0.0.0.0 "
-            "SubnetMask=0.0.0.0 X_KORVEN_COM_Description=LAN-VLAN, Proto: Static",
+            "SubnetMask=0.0.0.0 X_KORVEN_COM_Description=LAN-VLAN, Proto: Static AddressingType=Static",
             "add Device.X_KORVEN_COM_NwHardware.LANConnection ConnectionName=eth0_2.4094 UciSection=eth0_24094 "
             "BaseInterfaceName=eth0_2"));
 }
