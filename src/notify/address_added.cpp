@@ -74,20 +74,25 @@ void announceUp(xSlRequest& xRequest, AddressEvent& xEvent, Caller xCaller = {})
 
 void recordLease(const AddressEvent& xEvent, Params xParams, const Ipv4Objects& xObjects)
 {
+    // A static connection's address and gateway are its configuration; any other's hold for this run only,
+    // as an added connection's do from its add on.
+    const auto fnLeased = [bStatic = xEvent.isType(kAddrTypeStatic)](const ReplyObject& xObj, Str sName,
+                                                                     Str sValue) {
+        return bStatic ? xObj.set(sName, sValue) : xObj.setBookkeeping(sName, sValue);
+    };
     for (Param xParam : xParams) {
         const Str sValue = xParam.value();
         if (xParam.name() == "ipaddr") {
             SL_LOG(DEBUG, "IP Addr:%s", sValue.c_str());
-            xObjects.xAddress.set("Status", "Enabled").set("IPAddress", sValue);
+            fnLeased(xObjects.xAddress.set("Status", "Enabled"), "IPAddress", sValue);
             xObjects.xDhcpClient.set("Status", "Enabled").setBookkeeping("IPAddress", sValue);
         } else if (xParam.name() == "prefix") {
             const Ipv4Text sSubnetMask = sl_prefixToCIDR(toInt(sValue));
             SL_LOG(DEBUG, "Subnet: |%s|", sSubnetMask.c_str());
-            xObjects.xAddress.set("SubnetMask", sSubnetMask);
+            fnLeased(xObjects.xAddress, "SubnetMask", sSubnetMask);
             xObjects.xDhcpClient.setBookkeeping("SubnetMask", sSubnetMask);
         } else if (xParam.name() == "nexthop") {
-            xObjects.xRoute.set("Status", "Enabled")
-                .set("GatewayIPAddress", sValue)
+            fnLeased(xObjects.xRoute.set("Status", "Enabled"), "GatewayIPAddress", sValue)
                 .set("Origin", sl_getIpaddrOrigin(xEvent.sAddrType, xEvent.sFamily));
             xObjects.xDhcpClient.setBookkeeping("IPRouters", sValue);
         }

@@ -204,6 +204,7 @@ TEST_P(AddressEventTest, NoConnectionShowsTheLastRunsLeaseOrSessionAfterARestart
         SCOPED_TRACE(psRestart);
         gain(kLease);
         gain(sSession);
+        gain("conn_ifname=br-lan connname=lan ipaddr=192.168.1.1 prefix=24");
         ASSERT_THAT(db().values("Device.PPP.Interface.c"), HasFields("Status=Up ConnectionStatus=Connected"));
         ASSERT_EQ(value("Device.DHCPv4.Client.1.IPAddress"), "203.0.113.17");
 
@@ -215,6 +216,12 @@ TEST_P(AddressEventTest, NoConnectionShowsTheLastRunsLeaseOrSessionAfterARestart
                     HasFields("IPAddress='' SubnetMask='' IPRouters='' DNSServers=''"));
         EXPECT_EQ(value("Device.IP.Interface.2.Status") + ' ' + value("Device.IP.Interface.c.Status"),
                   "Down Down");
+        // The factory WAN's lease, but not the LAN's static address.
+        EXPECT_THAT(db().values("Device.IP.Interface.2.IPv4Address.1"),
+                    HasFields("IPAddress='' SubnetMask=''"));
+        EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.2.GatewayIPAddress"), "");
+        EXPECT_THAT(db().values("Device.IP.Interface.1.IPv4Address.1"),
+                    HasFields("IPAddress=192.168.1.1 SubnetMask=255.255.255.0"));
     }
 }
 
