@@ -140,6 +140,7 @@ Path firstAddressOf(Str sMappingObjName)
 bool isBridgedWan(Str sMappingObjName)
 {
     Value sAddrType;
+    // A failed read leaves the type empty, which counts as routed, as a type that the host has none for does.
     readValue(firstAddressOf(sMappingObjName), dm::Ipv4Address::AddressingType, sAddrType);
     return sAddrType == kAddrTypeBridged;
 }

@@ -186,7 +186,7 @@ TEST_P(MetacharacterTest, StoredTextsRunNothing)
     };
     inPrivateRoot([](sim::Host& xHost) {
         const auto fnReset = [&xHost] {
-            xHost.database() = {};
+            xHost.database() = sim::Database();
             xHost.database().load(sim::factoryDatabase());
             for (const auto& [psPath, psValues] : kStored)
                 xHost.database().store(psPath, sim::fields(psValues));
