@@ -98,6 +98,7 @@ NwHardware::NwHardware(Objects xNwHwList, Caller xCaller) : Objects(xNwHwList)
     if (!xNwHwList) {
         m_xOwn = readSubtree(kNwHardwarePath, xCaller);
         m_pxHead = m_xOwn.head();
+        m_bOwnRead = true;
     }
 }
 

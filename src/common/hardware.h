@@ -45,8 +45,12 @@ class NwHardware : public Objects {
 public:
     explicit NwHardware(Objects xNwHwList = {}, Caller xCaller = {});
 
+    // Whether its own read, if it made one, was refused: a list that was made may still be empty for that.
+    bool failed() const { return m_bOwnRead && m_xOwn.status() != 0; }
+
 private:
     DbList m_xOwn;
+    bool m_bOwnRead = false;
 };
 
 // 0 when the group that owns the L1 object is enabled. bL1LinkEnabled is written once that group is found.

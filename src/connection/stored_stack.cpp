@@ -53,7 +53,7 @@ int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects 
     const NwHardware xHardware;
     StoredStack xStack;
     ConnL1Info xL1;
-    if (!xHardware || xStack.readFromIp(sMappingObjName) != 0)
+    if (!xHardware || xHardware.failed() || xStack.readFromIp(sMappingObjName) != 0)
         return -1;
     if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xHardware,
                                    xL1) != 0 ||

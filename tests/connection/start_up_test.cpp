@@ -1,3 +1,4 @@
+#include "connection/default_route.h"
 #include "connection/stored_wan.h"
 #include "connection/uci_writers.h"
 #include "support/connections.h"
@@ -123,6 +124,25 @@ TEST_P(ConnectionStartTest, TheWanWithTheDefaultRouteIsInUse)
     run("notify AUTOWAN_DIAGNOSTICS mode=ETH proto=DHCP vlanid=100 defaultroute=1");
     replug();
     EXPECT_THAT(gw.uci("awn8"), HasFields("ifname=eth1.100 metric=0"));
+}
+
+// A WAN that start-up passed over is written when it takes the route, and one that cannot be read is no
+// success.
+TEST_P(ConnectionStartTest, ADefaultThatCannotBeReadIsNotTakenIntoUse)
+{
+    boot();
+    run(requests::Wan{"DHCP", requests::kEthernet, "7"}.add() + "restart\nboot");
+    ASSERT_EQ(gw.uciType("wan8"), "");
+    const Wan xNew = {.sObjName = requests::kInterface.c_str(), .sIfname = "eth1.7", .sUCISection = "wan8"};
+    // The hardware groups, then the connection.
+    for (const size_t unRead : {1, 2}) {
+        gw.platform().xReads.failAt(unRead);
+        EXPECT_EQ(setDefaultMetrics({}, {}, xNew), -1) << unRead;
+        EXPECT_EQ(gw.uciType("wan8"), "") << unRead;
+    }
+    gw.platform().xReads.failAt(0);
+    EXPECT_EQ(setDefaultMetrics({}, {}, xNew), 0);
+    EXPECT_EQ(gw.uci("wan8")["metric"], "0");
 }
 
 // The default route is asked for as a request may ask for it: "1", or "true" in any case.
