@@ -20,6 +20,13 @@ bool Str::endsWith(char cLast) const
     return !empty() && m_psText[size() - 1] == cLast;
 }
 
+bool Str::endsWith(Str sEnd) const
+{
+    const size_t unLength = size();
+    const size_t unEnd = sEnd.size();
+    return unLength >= unEnd && skip(unLength - unEnd) == sEnd;
+}
+
 void copyText(char* psTarget, size_t unMaxLength, Str sSource)
 {
     const size_t unLength = strnlen(sSource.c_str(), unMaxLength);

@@ -24,6 +24,7 @@ public:
     bool startsWithNoCase(Str sPrefix) const;
     bool equalsNoCase(Str sOther) const { return strcasecmp(m_psText, sOther.m_psText) == 0; }
     bool endsWith(char cLast) const;
+    bool endsWith(Str sEnd) const;
     bool contains(Str sPart) const { return strstr(m_psText, sPart.m_psText) != nullptr; }
 
     // The length of what comes before the first of these characters; the whole length without one.

@@ -26,13 +26,6 @@ uint64_t hashOf(Str sLine)
     return unHash;
 }
 
-bool endsWith(Str sText, Str sEnd)
-{
-    const size_t unLength = sText.size();
-    const size_t unEnd = sEnd.size();
-    return unLength >= unEnd && sText.skip(unLength - unEnd) == sEnd;
-}
-
 // The sum of its lines' hashes, as the committed package file has them; 0 for a section that is not there.
 std::optional<uint64_t> digestOf(Str sName)
 {
@@ -46,7 +39,7 @@ std::optional<uint64_t> digestOf(Str sName)
         if (sLine.size() == UciExpression::kMaxLength)
             return std::nullopt;
         if (sLine.startsWith("config "))
-            bInside = endsWith(sLine, sHeaderEnd);
+            bInside = Str(sLine).endsWith(sHeaderEnd);
         if (bInside && !sLine.empty())
             unDigest += hashOf(sLine);
     }
