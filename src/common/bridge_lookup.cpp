@@ -40,7 +40,7 @@ bool belongsInBridge(Object xPort, Objects xHardware, Caller xCaller = {})
 {
     const Str sPortName = xPort[dm::BridgePort::Name];
     Value sL1Object = xPort[dm::BridgePort::LowerLayers];
-    const Value sWanMode = sl_getConnectionType(sL1Object, xHardware);
+    const Value sWanMode = sl_getConnectionType(sL1Object, {.xGroups = xHardware});
     // A DSL group is known by the line below the link.
     if (const DslLinkIds* pxIds = dslLinkIdsOf(sL1Object))
         sL1Object = readSubtree(sL1Object, xCaller).value(pxIds->xLowerLayers);
@@ -64,9 +64,9 @@ Path bridgeOfPort(Str sPortObjName)
     return dotted(childPath(kBridgeTable, instanceOf(sPortObjName, kBridgeTable)));
 }
 
-Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList, Objects xChanges)
+Value sl_getLANIfaceName(Str sBridgeName, const InHand& xInHand)
 {
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return {};
     const DbList xNamed = search(kBridgeTable, {dm::Bridge::X_KORVEN_COM_Name, sBridgeName});
@@ -75,7 +75,7 @@ Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList, Objects xChanges)
     const DbList xBridge = readSubtree(sl_getObjName(xNamed, Oid::Bridge));
     if (!xBridge)
         return {};
-    sl_updateConfig(xChanges, xBridge);
+    sl_updateConfig(xInHand.xReply, xBridge);
 
     const int nCount = xBridge.number(dm::Bridge::PortNumberOfEntries);
     if (!isUsableCount(nCount)) {

@@ -1,7 +1,7 @@
 // Questions about bridges and their members. A bridge is known by its Linux name, such as "br-lan".
 #pragma once
 
-#include "common/lists.h"
+#include "common/in_hand.h"
 
 inline constexpr const char* kBridgeTable = "Device.Bridging.Bridge.";
 inline constexpr const char* kAllBridgePorts = "Device.Bridging.Bridge.*.Port.";
@@ -10,9 +10,9 @@ bool isBridgePort(Str sObjName);
 // The bridge that a port is part of.
 Path bridgeOfPort(Str sPortObjName);
 
-// The names of the bridge's ports whose hardware is enabled, separated by blanks.
-// xChanges holds new names that the database does not have yet.
-Value sl_getLANIfaceName(Str sBridgeName, Objects xNwHwList = {}, Objects xChanges = {});
+// The names of the bridge's ports whose hardware is enabled, separated by blanks, with the names that the
+// reply so far has changed.
+Value sl_getLANIfaceName(Str sBridgeName, const InHand& xInHand = {});
 
 // The stored member list, separated by commas; empty, after an ERROR line, for an unknown bridge.
 Value sl_getBridgeMembers(Str sBridgeIfname);

@@ -75,41 +75,41 @@ ConnectionEntry describeEntry(Object xEntry, const Side& xSide)
 
 } // namespace
 
-ObjectRange Side::groups(Objects xNwHwList) const
+ObjectRange Side::groups(Objects xHardware) const
 {
-    const int nCount = xNwHwList.number(xGroupCount);
-    return xNwHwList.all(xEnable.eObject, isUsableCount(nCount) ? nCount : 0);
+    const int nCount = xHardware.number(xGroupCount);
+    return xHardware.all(xEnable.eObject, isUsableCount(nCount) ? nCount : 0);
 }
 
-ObjectRange Side::checkedGroups(Objects xNwHwList, Caller xCaller) const
+ObjectRange Side::checkedGroups(Objects xHardware, Caller xCaller) const
 {
-    if (const int nCount = xNwHwList.number(xGroupCount); !isUsableCount(nCount))
+    if (const int nCount = xHardware.number(xGroupCount); !isUsableCount(nCount))
         SL_LOG_FOR(xCaller, ERROR, "Invalid value of %s Group Count [%d]\n", psName, nCount);
-    return groups(xNwHwList);
+    return groups(xHardware);
 }
 
-ObjectRange Side::connections(Objects xNwHwList) const
+ObjectRange Side::connections(Objects xHardware) const
 {
-    return xNwHwList.all(xConnectionName.eObject, xNwHwList.number(xConnectionCount));
+    return xHardware.all(xConnectionName.eObject, xHardware.number(xConnectionCount));
 }
 
-NwHardware::NwHardware(Objects xNwHwList, Caller xCaller) : Objects(xNwHwList)
+NwHardware::NwHardware(const InHand& xInHand, Caller xCaller) : Objects(xInHand.xGroups)
 {
-    if (!xNwHwList) {
+    if (!xInHand.xGroups) {
         m_xOwn = readSubtree(kNwHardwarePath, xCaller);
         m_pxHead = m_xOwn.head();
         m_bOwnRead = true;
     }
 }
 
-int sl_isL1Enabled(Str sL1MappingObject, Objects xNwHwList, bool& bL1LinkEnabled)
+int sl_isL1Enabled(Str sL1MappingObject, const InHand& xInHand, bool& bL1LinkEnabled)
 {
     // Several L1 objects make a bridge, whose ports are judged one by one.
     if (sL1MappingObject.contains(",")) {
         bL1LinkEnabled = true;
         return 0;
     }
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
 
@@ -126,14 +126,14 @@ int sl_isL1Enabled(Str sL1MappingObject, Objects xNwHwList, bool& bL1LinkEnabled
     return 0;
 }
 
-Value sl_getConnectionType(Str sL1MappingObject, Objects xNwHwList)
+Value sl_getConnectionType(Str sL1MappingObject, const InHand& xInHand)
 {
     if (sL1MappingObject.contains(","))
         return "ETH";
     if (const Str sMode = dslModeOf(sL1MappingObject); !sMode.empty())
         return sMode;
 
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     const Object xGroup =
         kWanSide.groups(xHardware).findReferenceTo(dm::WanGroup::L1ObjectName, sL1MappingObject);
     if (xHardware && !xGroup)
@@ -141,9 +141,9 @@ Value sl_getConnectionType(Str sL1MappingObject, Objects xNwHwList)
     return xGroup[dm::WanGroup::Mode];
 }
 
-int sl_CheckMACVLANSupport(Str sL1ObjectName, Str sL1MappingObject, Objects xNwHwList, bool& bMACVLAN)
+int sl_CheckMACVLANSupport(Str sL1ObjectName, Str sL1MappingObject, const InHand& xInHand, bool& bMACVLAN)
 {
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
     if (xHardware.value(dm::NwHardware::MACVLANEnable) == "false") {
@@ -151,7 +151,7 @@ int sl_CheckMACVLANSupport(Str sL1ObjectName, Str sL1MappingObject, Objects xNwH
         return 0;
     }
 
-    const Value sMode = sl_getConnectionType(sL1MappingObject, xHardware);
+    const Value sMode = sl_getConnectionType(sL1MappingObject, {.xGroups = xHardware});
     for (Object xGroup : kWanSide.groups(xHardware)) {
         if (samePath(xGroup[dm::WanGroup::L1ObjectName], sL1ObjectName) &&
             xGroup[dm::WanGroup::Mode] == sMode) {
@@ -185,15 +185,15 @@ ConnectionEntry sl_getUCISection(Str sConnIfname, bool bWAN)
     return xEntry;
 }
 
-ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xNwHwList)
+ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xHardware)
 {
     for (const Side* pxSide : {&kWanSide, &kLanSide}) {
-        const int nCount = xNwHwList.number(pxSide->xConnectionCount);
+        const int nCount = xHardware.number(pxSide->xConnectionCount);
         SL_LOG(DEBUG, "%s Connection NumberOfEntries: %d\n", pxSide->psName, nCount);
         if (nCount < 1)
             SL_LOG(ERROR, "Invalid value of %s Connection NumberOfEntries [%d]\n", pxSide->psName, nCount);
 
-        for (Object xEntry : pxSide->connections(xNwHwList)) {
+        for (Object xEntry : pxSide->connections(xHardware)) {
             const Str sName = xEntry[pxSide->xConnectionName];
             SL_LOG(DEBUG, "sVal:|%s| psConnIfname:|%s|\n", sName.c_str(), sConnIfname.c_str());
             if (sName == sConnIfname) {
@@ -245,14 +245,15 @@ int sl_getL1ObjNameFromConnIfName(Str sConnIface, bool bWAN, Value& sL1ObjName)
     return 0;
 }
 
-int sl_isLANPort(Str sBaseIfname, Objects xNwHwList)
+int sl_isLANPort(Str sBaseIfname, const InHand& xInHand)
 {
     DbList xOwn;
-    if (!xNwHwList) {
+    Objects xGroups = xInHand.xGroups;
+    if (!xGroups) {
         xOwn = readSubtree(kLanSide.psGroupTable);
-        xNwHwList = xOwn;
+        xGroups = xOwn;
     }
-    if (!xNwHwList.find(dm::LanGroup::InterfaceName, sBaseIfname))
+    if (!xGroups.find(dm::LanGroup::InterfaceName, sBaseIfname))
         return -1;
     SL_LOG(DEBUG, "%s is a lan port\n", sBaseIfname.c_str());
     return 0;

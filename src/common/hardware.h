@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/database.h"
+#include "common/in_hand.h"
 #include "common/reply.h"
 
 inline constexpr const char* kNwHardwarePath = "Device.X_KORVEN_COM_NwHardware.";
@@ -24,11 +25,12 @@ struct Side {
     ParamId xUciSection;
     ParamId xBaseInterfaceName;
 
-    // As many as the count says. A count of groups that is not usable gives none.
-    ObjectRange groups(Objects xNwHwList) const;
-    ObjectRange connections(Objects xNwHwList) const;
+    // As many as the count says, in a list that holds the vendor hardware subtree.
+    // A count of groups that is not usable gives none.
+    ObjectRange groups(Objects xHardware) const;
+    ObjectRange connections(Objects xHardware) const;
     // The same as groups, with an ERROR line for such a count.
-    ObjectRange checkedGroups(Objects xNwHwList, Caller xCaller = {}) const;
+    ObjectRange checkedGroups(Objects xHardware, Caller xCaller = {}) const;
 };
 
 extern const Side kWanSide;
@@ -39,11 +41,11 @@ inline const Side& sideOf(bool bWAN)
     return bWAN ? kWanSide : kLanSide;
 }
 
-// Lookups take the vendor hardware subtree as xNwHwList from a caller that has read it already.
-// This is that list, or else a read of its own; null when no list could be made.
+// The vendor hardware subtree as the request sees it: its groups, when a caller has them already, or else a
+// read of its own; null when no list could be made.
 class NwHardware : public Objects {
 public:
-    explicit NwHardware(Objects xNwHwList = {}, Caller xCaller = {});
+    explicit NwHardware(const InHand& xInHand = {}, Caller xCaller = {});
 
     // Whether its own read, if it made one, was refused: a list that was made may still be empty for that.
     bool failed() const { return m_bOwnRead && m_xOwn.status() != 0; }
@@ -54,13 +56,13 @@ private:
 };
 
 // 0 when the group that owns the L1 object is enabled. bL1LinkEnabled is written once that group is found.
-int sl_isL1Enabled(Str sL1MappingObject, Objects xNwHwList, bool& bL1LinkEnabled);
+int sl_isL1Enabled(Str sL1MappingObject, const InHand& xInHand, bool& bL1LinkEnabled);
 
 // The WAN mode ("ETH", "PTM", "ATM", ...) of an L1 object; empty, after a CRITICAL line, when it has none.
-Value sl_getConnectionType(Str sL1MappingObject, Objects xNwHwList = {});
+Value sl_getConnectionType(Str sL1MappingObject, const InHand& xInHand = {});
 
 // Leaves bMACVLAN alone when no WAN group has a say.
-int sl_CheckMACVLANSupport(Str sL1ObjectName, Str sL1MappingObject, Objects xNwHwList, bool& bMACVLAN);
+int sl_CheckMACVLANSupport(Str sL1ObjectName, Str sL1MappingObject, const InHand& xInHand, bool& bMACVLAN);
 
 // A WANConnection or LANConnection entry; all empty when there is none.
 struct ConnectionEntry {
@@ -73,8 +75,8 @@ struct ConnectionEntry {
 
 // The entry of the connection with this name, on one side.
 ConnectionEntry sl_getUCISection(Str sConnIfname, bool bWAN);
-// The same on either side, WAN first.
-ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xNwHwList);
+// The same on either side, WAN first, in a list that holds the vendor hardware subtree.
+ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xHardware);
 
 // Asks the host for a new entry.
 ReplyObject addConnectionEntry(Reply& xReply, bool bWAN, Str sConnIfname, Str sUCISection, Str sBaseIfname);
@@ -84,4 +86,4 @@ int sl_getL1ObjNameFromBaseIfName(Str sLanBaseIfname, Value& sL1ObjName);
 int sl_getL1ObjNameFromConnIfName(Str sConnIface, bool bWAN, Value& sL1ObjName);
 
 // 0 when a LAN group has this interface, else -1.
-int sl_isLANPort(Str sBaseIfname, Objects xNwHwList = {});
+int sl_isLANPort(Str sBaseIfname, const InHand& xInHand = {});

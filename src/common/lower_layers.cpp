@@ -77,24 +77,25 @@ bool descend(const Walk& xWalk, Str sLowerLayer, ConnL1Info& xL1)
     return true;
 }
 
-int walkStoredChain(const Walk& xWalk, Str sLowerLayer, Objects xNwHwList, ConnL1Info& xL1)
+int walkStoredChain(const Walk& xWalk, Str sLowerLayer, const InHand& xInHand, ConnL1Info& xL1)
 {
     // One read serves the three lookups below.
-    const NwHardware xHardware(xNwHwList, xWalk.xCaller);
-    if (!xHardware || xWalk.toL1Object(sLowerLayer, xHardware, xL1) != 0)
+    const NwHardware xHardware(xInHand, xWalk.xCaller);
+    const InHand xRead = {.xGroups = xHardware};
+    if (!xHardware || xWalk.toL1Object(sLowerLayer, xRead, xL1) != 0)
         return -1;
 
     const Str sMapping = xL1.sL1MappingObjName;
     Value sL1ObjectName;
     const int nRet = dslLinkIdsOf(sMapping) != nullptr
                          ? sl_getDslL1Ifname(sMapping, xWalk.uOper, sL1ObjectName, xL1.sBaseIface)
-                         : sl_getNonDslL1Ifname(sMapping, xHardware, sL1ObjectName, xL1.sBaseIface);
+                         : sl_getNonDslL1Ifname(sMapping, xRead, sL1ObjectName, xL1.sBaseIface);
     if (nRet != 0)
         return nRet;
     // Where no group has a say, the connection stays on the device that it has.
     xL1.bMACVLAN = isMacvlanName(xL1.sEthLinkIfname);
     if (!sL1ObjectName.empty())
-        sl_CheckMACVLANSupport(sL1ObjectName, sMapping, xHardware, xL1.bMACVLAN);
+        sl_CheckMACVLANSupport(sL1ObjectName, sMapping, xRead, xL1.bMACVLAN);
     xWalk.trace(xL1);
     return 0;
 }
@@ -109,11 +110,11 @@ bool Walk::refuses(Objects xList, ParamId xEnable, Str sObjName) const
     return true;
 }
 
-int Walk::toL1Object(Str sLowerLayer, Objects xNwHwList, ConnL1Info& xL1) const
+int Walk::toL1Object(Str sLowerLayer, const InHand& xInHand, ConnL1Info& xL1) const
 {
     if (!descend(*this, sLowerLayer, xL1))
         return -1;
-    if (uOper != NON_CHECKING && sl_isL1Enabled(xL1.sL1MappingObjName, xNwHwList, xL1.bL1LinkEnabled) != 0) {
+    if (uOper != NON_CHECKING && sl_isL1Enabled(xL1.sL1MappingObjName, xInHand, xL1.bL1LinkEnabled) != 0) {
         SL_LOG_FOR(xCaller, INFO, "WAN Mode with L1 Object %s is disabled\n", xL1.sL1MappingObjName.c_str());
         return -1;
     }
@@ -129,15 +130,15 @@ void Walk::trace(const ConnL1Info& xL1) const
                xL1.sBaseIface.c_str(), xL1.sEthLinkObjName.c_str(), xL1.sEthLinkIfname.c_str());
 }
 
-int sl_getConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, Objects xNwHwList, ConnL1Info& xL1)
+int sl_getConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, const InHand& xInHand, ConnL1Info& xL1)
 {
     return walkStoredChain({.uOper = uOper, .bStopAtWholeBridge = true, .xCaller = Caller()}, sLowerLayer,
-                           xNwHwList, xL1);
+                           xInHand, xL1);
 }
 
-int sl_getInitConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, Objects xNwHwList, ConnL1Info& xL1)
+int sl_getInitConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, const InHand& xInHand, ConnL1Info& xL1)
 {
-    return walkStoredChain({.uOper = uOper, .xCaller = Caller()}, sLowerLayer, xNwHwList, xL1);
+    return walkStoredChain({.uOper = uOper, .xCaller = Caller()}, sLowerLayer, xInHand, xL1);
 }
 
 Value sl_getL1Object(Str sLowerLayer)
@@ -171,11 +172,11 @@ int sl_getDslL1Ifname(Str sL1MappingObject, WalkMode uOper, Value& sL1ObjectName
     return 0;
 }
 
-int sl_getNonDslL1Ifname(Str sL1MappingObject, Objects xNwHwList, Value& sL1ObjectName, Value& sBaseIface)
+int sl_getNonDslL1Ifname(Str sL1MappingObject, const InHand& xInHand, Value& sL1ObjectName, Value& sBaseIface)
 {
     if (sL1MappingObject.contains(","))
         return 0;
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
 

@@ -2,6 +2,7 @@
 //   IP interface > [PPP interface] > [VLAN termination] > Ethernet link > [bridge port] > L1 object
 #pragma once
 
+#include "common/in_hand.h"
 #include "common/naming.h"
 
 // What lies at the bottom. A walk that fails leaves what it had found by then.
@@ -21,15 +22,15 @@ struct ConnL1Info : DeviceStack {
 enum WalkMode { CHECKING = 1, NON_CHECKING = 2 };
 
 // sLowerLayer is the LowerLayers value of the connection's IP interface. 0 or -1.
-int sl_getConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, Objects xNwHwList, ConnL1Info& xL1);
+int sl_getConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, const InHand& xInHand, ConnL1Info& xL1);
 // The same, but a link over a whole bridge leads on through the bridge's first port.
-int sl_getInitConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, Objects xNwHwList, ConnL1Info& xL1);
+int sl_getInitConnInfoFromDBConfig(Str sLowerLayer, WalkMode uOper, const InHand& xInHand, ConnL1Info& xL1);
 // Just the L1 object, without any check.
 Value sl_getL1Object(Str sLowerLayer);
 
 // The base interface, and the L1ObjectName under which the hardware group is known.
 int sl_getDslL1Ifname(Str sL1MappingObject, WalkMode uOper, Value& sL1ObjectName, Value& sBaseIface);
-int sl_getNonDslL1Ifname(Str sL1MappingObject, Objects xNwHwList, Value& sL1ObjectName, Value& sBaseIface);
+int sl_getNonDslL1Ifname(Str sL1MappingObject, const InHand& xInHand, Value& sL1ObjectName, Value& sBaseIface);
 
 // The LinkType of the connection's ATM link, empty on other hardware. -1 when no list could be made.
 int readAtmLinkType(Str sL1MappingObject, Value& sLinkType, Caller xCaller = {});
@@ -45,7 +46,7 @@ struct Walk {
     Caller xCaller = {};
 
     // Down to the L1 object, and for a checking walk the check of its hardware group.
-    int toL1Object(Str sLowerLayer, Objects xNwHwList, ConnL1Info& xL1) const;
+    int toL1Object(Str sLowerLayer, const InHand& xInHand, ConnL1Info& xL1) const;
     // The Enable test, with its CRITICAL line.
     bool refuses(Objects xList, ParamId xEnable, Str sObjName) const;
     void trace(const ConnL1Info& xL1) const;

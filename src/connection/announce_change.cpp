@@ -25,7 +25,8 @@ int sendTraced(const Notification& xMsg, NotifyId eId, Caller xCaller = {})
 
 } // namespace
 
-int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, const ConnChange& xChange)
+int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, const ConnChange& xChange,
+                               const InHand& xInHand)
 {
     const Str sAddrType = shortAddrType(xConn.sAddrType);
     Notification xMsg;
@@ -34,7 +35,7 @@ int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, c
         xMsg.add("old_conn_ifname", xChange.sOldIfname).add("new_conn_ifname", xConn.sIfname);
     else
         xMsg.add("conn_ifname", xConn.sIfname).addFlag("default_wan", xConn.bDefaultConn);
-    xMsg.add("conntype", sl_getConnectionType(xConn.sL1Object, xConn.xNwHwList))
+    xMsg.add("conntype", sl_getConnectionType(xConn.sL1Object, xInHand))
         .add("mappingobj", xConn.sMappingObjName)
         .add("addrtype", sAddrType);
     if (!xMsg.ready())
@@ -57,13 +58,13 @@ int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, c
     return nRet;
 }
 
-int announceIpv6Side(const Connection& xConn)
+int announceIpv6Side(const Connection& xConn, const InHand& xInHand)
 {
     bool bIPv6Enable = false;
     if (readIpv6Enable(xConn.sMappingObjName, bIPv6Enable) != 0)
         return -1;
     if (bIPv6Enable)
-        sl_sendConnModNotification(nullptr, xConn, {.bIPv6Enable = true, .bSkipMain = true});
+        sl_sendConnModNotification(nullptr, xConn, {.bIPv6Enable = true, .bSkipMain = true}, xInHand);
     return 0;
 }
 

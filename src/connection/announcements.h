@@ -2,7 +2,7 @@
 // The senders answer -1 when there was no memory for the payload, and their callers go on regardless.
 #pragma once
 
-#include "common/lists.h"
+#include "common/in_hand.h"
 
 // A connection as the notifications describe it. The texts are the caller's.
 struct Connection {
@@ -16,8 +16,6 @@ struct Connection {
     bool bDefaultConn = false;
     // Only told for a bridged connection.
     int nVLANId = -1;
-    // The groups of a registration, which are not stored yet.
-    Objects xNwHwList = {};
 };
 
 struct ConnAddress {
@@ -44,11 +42,12 @@ struct ConnChange {
     bool bSkipMain = false;
 };
 
-// Only a deletion needs the request.
-int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, const ConnChange& xChange);
+// Only a deletion needs the request. The connection type is told by the groups of the request in hand.
+int sl_sendConnModNotification(xSlRequest* pxRequest, const Connection& xConn, const ConnChange& xChange,
+                               const InHand& xInHand = {});
 
 // Sends the IPv6 side of an add, if the connection has one. -1 when that cannot be found out.
-int announceIpv6Side(const Connection& xConn);
+int announceIpv6Side(const Connection& xConn, const InHand& xInHand = {});
 
 int sl_sendLANModNotification(const Connection& xConn, Str sOldIfname, const ConnAddress& xOld,
                               const ConnAddress& xNew);

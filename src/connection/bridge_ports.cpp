@@ -14,13 +14,13 @@ namespace {
 
 // An empty name takes the member out. The other members stay as they are in each list: the section lacks
 // those whose hardware is off.
-int replaceMember(Objects xReplyList, Str sPortObjName, Str sNewName)
+int replaceMember(const InHand& xInHand, Str sPortObjName, Str sNewName)
 {
     const DbList xStored = readSubtree(bridgeOfPort(sPortObjName));
     if (xStored.status() != 0)
         return -1;
     const Value sOldName = xStored.all(Oid::BridgePort).at(sPortObjName)[dm::BridgePort::Name];
-    sl_updateConfig(xReplyList, xStored);
+    sl_updateConfig(xInHand.xReply, xStored);
     const Object xBridge = xStored.first(Oid::Bridge);
 
     const UciSection xSection(bridgeSectionName(xBridge[dm::Bridge::X_KORVEN_COM_Name]));
@@ -28,7 +28,7 @@ int replaceMember(Objects xReplyList, Str sPortObjName, Str sNewName)
         writeBridgeMembers(xSection.name(), withNameReplaced(sIfnames, sOldName, sNewName, " "));
 
     constexpr ParamId kMembers = dm::Bridge::X_KORVEN_COM_BridgeMembers;
-    Reply xReply(xReplyList);
+    Reply xReply(xInHand.xReply);
     xReply.modify(xBridge.path())
         .setWithId(kMembers, withNameReplaced(xBridge[kMembers], sOldName, sNewName, ","));
     if (sNewName.empty())
@@ -50,26 +50,26 @@ void writeBridgeMembers(Str sBridgeSection, Str sMembers)
     xSection.commit();
 }
 
-int renameBridgePort(Objects xReplyList, Str sPortObjName, Str sNewName)
+int renameBridgePort(const InHand& xInHand, Str sPortObjName, Str sNewName)
 {
-    return replaceMember(xReplyList, sPortObjName, sNewName);
+    return replaceMember(xInHand, sPortObjName, sNewName);
 }
 
-int removeBridgePort(Objects xReplyList, Str sPortObjName)
+int removeBridgePort(const InHand& xInHand, Str sPortObjName)
 {
-    return replaceMember(xReplyList, sPortObjName, {});
+    return replaceMember(xInHand, sPortObjName, {});
 }
 
-int takeLinkOffPort(Objects xReplyList, Str sLinkObjName)
+int takeLinkOffPort(const InHand& xInHand, Str sLinkObjName)
 {
-    Reply xReply(xReplyList);
+    Reply xReply(xInHand.xReply);
     if (xReply.removes(sLinkObjName))
         return 0;
     xReply.modify(sLinkObjName).set("LowerLayers", sl_getL1Object(sLinkObjName));
     return xReply.result();
 }
 
-int takeLinksOffBridge(Objects xReplyList, Str sBridgeObjName, Str sKeptMembers)
+int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembers)
 {
     const DbList xLinks = search(kEthLinkLayer.psTable, dm::EthLink::Name, dm::EthLink::LowerLayers);
     if (xLinks.status() != 0)
@@ -77,18 +77,18 @@ int takeLinksOffBridge(Objects xReplyList, Str sBridgeObjName, Str sKeptMembers)
     for (Object xLink : xLinks) {
         if (isBelow(xLink[dm::EthLink::LowerLayers], sBridgeObjName) &&
             !hasName(sKeptMembers, xLink[dm::EthLink::Name]) &&
-            takeLinkOffPort(xReplyList, xLink.path()) != 0)
+            takeLinkOffPort(xInHand, xLink.path()) != 0)
             return -1;
     }
     return 0;
 }
 
-int takeWanOutOfBridge(Objects xReplyList, Str sPortObjName)
+int takeWanOutOfBridge(const InHand& xInHand, Str sPortObjName)
 {
     const auto sLink = findUserOf(sPortObjName, kEthLinkLayer);
     if (!sLink || sLink->empty())
         return sLink ? 0 : -1;
-    if (removeBridgePort(xReplyList, sPortObjName) != 0 || takeLinkOffPort(xReplyList, *sLink) != 0)
+    if (removeBridgePort(xInHand, sPortObjName) != 0 || takeLinkOffPort(xInHand, *sLink) != 0)
         return -1;
     sl_reloadNetwork();
     return 0;

@@ -10,11 +10,10 @@ struct StoredConnection {
     // The IP interface of the default WAN, if there is one.
     Str sDefGatewayObj = {};
     bool bWAN = false;
-    Objects xNwHwList = {};
-    // The answer so far, with the names that have changed since the database was read.
-    Objects xReplyList = {};
     // Configures an IP WAN that the database does not show as being in use.
     bool bWanted = false;
+    // The request that brings it up: its groups, and the names that its reply has changed already.
+    const InHand& xInHand;
 };
 
 // xList holds xInterface with everything below it.
@@ -23,11 +22,11 @@ struct StoredConnection {
 int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 
-// The pieces that a modification needs to write the same section again.
-// xChanges holds new values that the database does not have yet.
+// The pieces that a modification needs to write the same section again. They read the stored values with the
+// request's changes, which the database does not have yet.
 
 // The DNS client servers of a static connection. -1 when no list could be made; bValid tells the rest.
-int readStaticDns(Str sMappingObjName, Objects xChanges, IfaceCfg& xCfg, bool& bValid);
+int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bool& bValid);
 // The section of a bridged WAN, and the members of the bridge that lists it, if one does.
 int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1LinkEnabled);
 
@@ -38,7 +37,6 @@ struct StaticPpp {
 };
 
 // Everything but the interface name and the metric. -1 when no list could be made.
-int readPppoe(Objects xList, Object xInterface, Objects xChanges, Objects xNwHwList, IfaceCfg& xCfg,
-              StaticPpp& xStatic);
+int readPppoe(Objects xList, Object xInterface, const InHand& xInHand, IfaceCfg& xCfg, StaticPpp& xStatic);
 // Also -1 when the circuit's values are missing or not valid; the rest is read all the same.
-int readPppoa(Object xInterface, Object xAtmLink, Objects xNwHwList, IfaceCfg& xCfg);
+int readPppoa(Object xInterface, Object xAtmLink, const InHand& xInHand, IfaceCfg& xCfg);

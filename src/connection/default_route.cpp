@@ -29,16 +29,16 @@ int describeWan(Str sObjName, Wan& xWan, Caller xCaller)
     return 0;
 }
 
-int moveDefaultRoute(Objects xReplyList, const Wan& xOld, const Wan& xNew, Caller xCaller)
+int moveDefaultRoute(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
-    if (setDefaultMetrics(xReplyList, xOld, xNew, xCaller) != 0)
+    if (setDefaultMetrics(xInHand, xOld, xNew, xCaller) != 0)
         return -1;
     sl_sendDefWANChangeNotification(xOld, xNew);
     sl_reloadNetwork();
     return 0;
 }
 
-int setDefaultMetrics(Objects xReplyList, const Wan& xOld, const Wan& xNew, Caller xCaller)
+int setDefaultMetrics(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
     if (!xOld && !xNew)
         return 0;
@@ -51,7 +51,7 @@ int setDefaultMetrics(Objects xReplyList, const Wan& xOld, const Wan& xNew, Call
     }
     int nProvided = 0;
     if (xNew && !xUci.failed()) {
-        nProvided = provideSection(xNew.sObjName, xNew.sUCISection, true, xReplyList);
+        nProvided = provideSection(xNew.sObjName, xNew.sUCISection, true, xInHand);
         if (!isBridgedWan(xNew.sObjName))
             UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
     }

@@ -5,7 +5,7 @@
 #include "connection/vlan.h"
 
 DeviceChange::DeviceChange(const StoredConnection& xConn, const ConnL1Info& xL1)
-    : m_xConn(xConn), m_xL1(xL1), m_xHardware(xConn.xNwHwList)
+    : m_xConn(xConn), m_xL1(xL1), m_xHardware(xConn.xInHand)
 {
     const Side& xSide = sideOf(xConn.bWAN);
     m_xEntry = xSide.connections(m_xHardware).findLast(xSide.xUciSection, xConn.sUCISection);
@@ -28,8 +28,8 @@ void DeviceChange::deleteOldDevice() const
         return;
     const DeviceStack xOld = deviceStackOf(m_sOld, m_xEntry[sideOf(m_xConn.bWAN).xBaseInterfaceName]);
     if (!m_xConn.bWAN)
-        sl_addRemVLANInterface(xOld.sBaseIface, xOld.nVLANId, {.bAdd = false, .xNwHwList = m_xHardware});
-    else if (deleteWanDevices(xOld, m_xConn.sUCISection, m_xHardware) && xOld.carrier() != m_xL1.carrier())
+        sl_addRemVLANInterface(xOld.sBaseIface, xOld.nVLANId, {.bAdd = false}, {.xGroups = m_xHardware});
+    else if (deleteWanDevices(xOld, m_xConn.sUCISection, {.xGroups = m_xHardware}) && xOld.carrier() != m_xL1.carrier())
         announceWanVlanGone(xOld);
 }
 
@@ -41,7 +41,7 @@ int DeviceChange::follow(Str sMappingObjName) const
            m_xConn.sIfname.c_str());
     deleteOldDevice();
 
-    Reply xReply(m_xConn.xReplyList);
+    Reply xReply(m_xConn.xInHand.xReply);
     if (!isPpp())
         xReply.modify(sMappingObjName).set("Name", m_sNew);
     answerEntry(xReply);
@@ -50,7 +50,7 @@ int DeviceChange::follow(Str sMappingObjName) const
 
     const Path sPort = findPort();
     return xReply.failed() || sPort.empty() ? xReply.result()
-                                            : renameBridgePort(m_xConn.xReplyList, sPort, m_sNew);
+                                            : renameBridgePort(m_xConn.xInHand, sPort, m_sNew);
 }
 
 void DeviceChange::answerEntry(Reply& xReply) const

@@ -43,19 +43,20 @@ int takeAtmAddress(Str sDestinationAddress, IfaceCfg::Pppoa& xPppoa, Caller xCal
     return 0;
 }
 
-Value firstLivePort(Objects xNwHwList)
+Value firstLivePort(Objects xHardware)
 {
-    for (Object xGroup : kLanSide.groups(xNwHwList)) {
+    for (Object xGroup : kLanSide.groups(xHardware)) {
         if (xGroup[dm::LanGroup::Enable] == "true" && xGroup[dm::LanGroup::LinkEnable] == "true")
             return xGroup[dm::LanGroup::InterfaceName];
     }
     return {};
 }
 
-std::optional<int> sl_getCurMTU(Objects xNwHwList)
+// A registration's groups are not stored yet; anywhere else the stored ones count.
+std::optional<int> sl_getCurMTU(const InHand& xInHand)
 {
     DbList xStored;
-    if (!xNwHwList) {
+    if (!xInHand.xGroups) {
         xStored =
             search(kLanSide.psGroupTable, {dm::LanGroup::Enable, "true"}, {dm::LanGroup::LinkEnable, "true"});
         if (xStored && xStored.status() != 0)
@@ -64,7 +65,8 @@ std::optional<int> sl_getCurMTU(Objects xNwHwList)
             return std::nullopt;
     }
 
-    const Value sIfname = xNwHwList ? firstLivePort(xNwHwList) : xStored.value(dm::LanGroup::InterfaceName);
+    const Value sIfname =
+        xInHand.xGroups ? firstLivePort(xInHand.xGroups) : xStored.value(dm::LanGroup::InterfaceName);
     SL_LOG(DEBUG, "LAN Interface Name:|%s|", sIfname.c_str());
 
     const Path sFile = mtuFileOf(sIfname);
@@ -226,9 +228,9 @@ int sl_getConfigGwIp(Object xForwarding, IfaceCfg& xCfg)
     return 0;
 }
 
-int sl_getConfigMTU(Object xPppInterface, Objects xNwHwList, IfaceCfg& xCfg)
+int sl_getConfigMTU(Object xPppInterface, const InHand& xInHand, IfaceCfg& xCfg)
 {
-    const auto nBase = sl_getCurMTU(xNwHwList);
+    const auto nBase = sl_getCurMTU(xInHand);
     if (!nBase) {
         SL_LOG(ERROR, "Unbale to get base interface MTU");
         return -1;

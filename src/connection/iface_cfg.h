@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/address.h"
-#include "common/lists.h"
+#include "common/in_hand.h"
 
 // The caller fills the head and the part of its protocol. DHCP and bridged connections need the head alone.
 struct IfaceCfg {
@@ -67,7 +67,7 @@ int sl_getGatewayIp(Str sMappingObjName, IfaceCfg& xCfg);
 int sl_getConfigGwIp(Object xForwarding, IfaceCfg& xCfg);
 
 // The interface's MaxMRUSize, kept within what the LAN's MTU leaves for PPP.
-int sl_getConfigMTU(Object xPppInterface, Objects xNwHwList, IfaceCfg& xCfg);
+int sl_getConfigMTU(Object xPppInterface, const InHand& xInHand, IfaceCfg& xCfg);
 
 // An ATM circuit's DestinationAddress, "VPI/VCI".
 struct AtmAddress {

@@ -60,17 +60,17 @@ int IpBringUp::run()
     if (isLoopback())
         m_xL1.bL1LinkEnabled = true;
     else if (const int nRet = sl_getConnInfoFromDBConfig(m_xInterface[dm::IpInterface::LowerLayers], CHECKING,
-                                                         m_xConn.xNwHwList, m_xL1);
+                                                         m_xConn.xInHand, m_xL1);
              nRet != 0)
         return nRet;
 
     // A LAN VLAN is nothing but its device. A WAN on a VLAN needs its own section too.
     const bool bNamedAfterVlan = m_xConn.sIfname.contains(".");
     if (bNamedAfterVlan && !m_xConn.bWAN)
-        return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {.xNwHwList = m_xConn.xNwHwList});
+        return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {}, m_xConn.xInHand);
     if (bNamedAfterVlan && m_xL1.bVLAN)
         sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId,
-                               {.bSkipZRT = true, .xNwHwList = m_xConn.xNwHwList});
+                               {.bSkipZRT = true}, m_xConn.xInHand);
 
     Value sIface;
     if (createDevice(sIface) != 0 || writeAddress(sIface) != 0 || writeIpv6() != 0)
@@ -82,9 +82,8 @@ int IpBringUp::run()
                                        .sAddrType = m_sAddrType,
                                        .sL1Object = m_xL1.sL1MappingObjName,
                                        .bWAN = m_xConn.bWAN,
-                                       .bDefaultConn = true,
-                                       .xNwHwList = m_xConn.xNwHwList};
-        if (announceIpv6Side(xAnnounced) != 0)
+                                       .bDefaultConn = true};
+        if (announceIpv6Side(xAnnounced, m_xConn.xInHand) != 0)
             return -1;
     }
     return m_bDnsValid ? 0 : -1;
@@ -99,10 +98,10 @@ int IpBringUp::createDevice(Value& sIface)
         m_xL1.bMACVLAN = false;
 
     if (m_xConn.bWAN)
-        sIface = sl_createWANIface(m_xL1, m_xConn.sUCISection, m_xConn.xNwHwList, m_xL1.bL1LinkEnabled);
+        sIface = sl_createWANIface(m_xL1, m_xConn.sUCISection, m_xConn.xInHand, m_xL1.bL1LinkEnabled);
     else
         sIface =
-            isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xNwHwList, m_xConn.xReplyList);
+            isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xInHand);
     return 0;
 }
 
@@ -225,19 +224,19 @@ int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xCo
     return xBringUp.run();
 }
 
-int readStaticDns(Str sMappingObjName, Objects xChanges, IfaceCfg& xCfg, bool& bValid)
+int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bool& bValid)
 {
     const DbList xClient = readSubtree("Device.DNS.Client.");
     const ObjectList xOwnServers = xClient ? ObjectList::create() : ObjectList();
     if (!xOwnServers)
         return -1;
-    sl_updateConfig(xChanges, xClient);
+    sl_updateConfig(xInHand.xChanges, xClient);
 
     for (Object xServer : xClient.all(Oid::DnsServer)) {
         const Str sInterface = xServer[dm::DnsServer::Interface];
         SL_LOG(DEBUG, "pxParam->sParamValue:|%s| InterfaceObjName:|%s|\n", sInterface.c_str(),
                sMappingObjName.c_str());
-        const Object xChanged = xChanges.all().at(xServer.name());
+        const Object xChanged = xInHand.xChanges.all().at(xServer.name());
         if (samePath(sInterface, sMappingObjName) && !(xChanged && xChanged.has(OBJ_DEL)) &&
             !xOwnServers.appendCopy(xServer))
             return -1;
@@ -255,7 +254,7 @@ int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1Lin
     if (sBridgeName.empty())
         return sl_setConfigBridgedInit(xConn.sUCISection, xCfg, bL1LinkEnabled);
 
-    const Value sMembers = sl_getLANIfaceName(sBridgeName, xConn.xNwHwList, xConn.xReplyList);
+    const Value sMembers = sl_getLANIfaceName(sBridgeName, xConn.xInHand);
     SL_LOG(DEBUG, "LAN Ifnames:|%s| sIfaceNew:|%s|\n", sMembers.c_str(), xCfg.sIfname.c_str());
     return sl_setConfigBridgedAdd(xConn.sUCISection, xCfg, bridgeSectionName(sBridgeName), sMembers,
                                   bL1LinkEnabled);

@@ -28,7 +28,7 @@ int sl_delOldConn(xSlRequest& xRequest, const StoredConnection& xConn, Str sLowe
     SL_LOG(DEBUG, "Deleting UCI Sections related to connection %s created on: %s \n",
            xConn.sUCISection.c_str(), sLowerLayer.c_str());
     ConnL1Info xL1;
-    if (const int nRet = sl_getConnInfoFromDBConfig(sLowerLayer, NON_CHECKING, xConn.xNwHwList, xL1);
+    if (const int nRet = sl_getConnInfoFromDBConfig(sLowerLayer, NON_CHECKING, xConn.xInHand, xL1);
         nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure\n");
         return nRet;
@@ -36,7 +36,7 @@ int sl_delOldConn(xSlRequest& xRequest, const StoredConnection& xConn, Str sLowe
     sl_taksBeforeWANDown(xRequest, xConn, sl_getWANIfaceName(xL1, xConn.sUCISection));
 
     deleteSection(xConn.sUCISection);
-    deleteWanDevices(xL1, xConn.sUCISection, xConn.xNwHwList);
+    deleteWanDevices(xL1, xConn.sUCISection, xConn.xInHand);
     return 0;
 }
 
@@ -48,7 +48,7 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
                xConn.sIfname.c_str());
         return 0;
     }
-    if (!xConn.xReplyList) {
+    if (!xConn.xInHand.xReply) {
         SL_LOG(DEBUG, "SL Data is not having Object List\n");
         return -1;
     }
@@ -56,7 +56,7 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
         return 0;
 
     ConnL1Info xL1;
-    if (const int nRet = sl_getInitConnInfoFromDBConfig(sLowerLayer, CHECKING, xConn.xNwHwList, xL1);
+    if (const int nRet = sl_getInitConnInfoFromDBConfig(sLowerLayer, CHECKING, xConn.xInHand, xL1);
         nRet != 0) {
         SL_LOG(ERROR, "sl_getInitConnInfoFromDBConfig() returned failure\n");
         return xConn.bWAN ? nRet : 0;

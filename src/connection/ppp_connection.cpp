@@ -18,12 +18,12 @@ constexpr int kSecondsPerMinute = 60;
 constexpr const char* kPppdOptions = "/etc/ppp/options";
 
 // The device maker's pages keep these settings on the first PPP interface, for all of them.
-int readOnDemand(Objects xChanges, IfaceCfg& xCfg)
+int readOnDemand(const InHand& xInHand, IfaceCfg& xCfg)
 {
     const DbList xFirst = readSubtree("Device.PPP.Interface.1.");
     if (!xFirst)
         return -1;
-    sl_updateConfig(xChanges, xFirst);
+    sl_updateConfig(xInHand.xChanges, xFirst);
     const int nIdleMinutes = toInt(findLastByName(xFirst, "IdleDisconnectTime").value());
     if (findByName(xFirst, "ConnectionTrigger").value().contains("ondemand") && nIdleMinutes > 0)
         xCfg.xPppoe.sDemand =
@@ -79,7 +79,7 @@ int writePppoe(Objects xList, Object xInterface, const StoredConnection& xConn, 
                IfaceCfg& xCfg)
 {
     StaticPpp xStatic;
-    if (readPppoe(xList, xInterface, {}, xConn.xNwHwList, xCfg, xStatic) != 0)
+    if (readPppoe(xList, xInterface, xConn.xInHand.onlyGroups(), xCfg, xStatic) != 0)
         return -1;
     updatePppdOptions(xStatic);
     return sl_setConfigPPPoE(xConn.sUCISection, xCfg, xL1.bL1LinkEnabled);
@@ -88,7 +88,7 @@ int writePppoe(Objects xList, Object xInterface, const StoredConnection& xConn, 
 int writePppoa(Object xInterface, const StoredConnection& xConn, const ConnL1Info& xL1, IfaceCfg& xCfg)
 {
     const DbList xLink = readSubtree(xL1.sL1MappingObjName);
-    if (readPppoa(xInterface, xLink.first(Oid::AtmLink), xConn.xNwHwList, xCfg) != 0)
+    if (readPppoa(xInterface, xLink.first(Oid::AtmLink), xConn.xInHand, xCfg) != 0)
         return -1;
     return sl_setConfigPPPoA(xConn.sUCISection, xCfg, xL1.bL1LinkEnabled);
 }
@@ -101,7 +101,7 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
         return -1;
     ConnL1Info xL1;
     if (const int nRet = sl_getConnInfoFromDBConfig(xInterface[dm::PppInterface::LowerLayers], CHECKING,
-                                                    xConn.xNwHwList, xL1);
+                                                    xConn.xInHand, xL1);
         nRet != 0)
         return nRet;
     Value sLinkType;
@@ -111,9 +111,9 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
 
     IfaceCfg xCfg;
     if (!xConn.bWAN)
-        xCfg.sIfname = sl_getLANIfaceName(xConn.sIfname, xConn.xNwHwList);
+        xCfg.sIfname = sl_getLANIfaceName(xConn.sIfname, xConn.xInHand.onlyGroups());
     else if (!bPppoa)
-        xCfg.sIfname = sl_createWANIface(xL1, xConn.sUCISection, xConn.xNwHwList, xL1.bL1LinkEnabled);
+        xCfg.sIfname = sl_createWANIface(xL1, xConn.sUCISection, xConn.xInHand, xL1.bL1LinkEnabled);
 
     const Path sMappingObj = sl_getMappingIPObjName(xConn.sIfname);
     SL_LOG(DEBUG, "psDefGatewayObj:|%s| sMappingObj:|%s|\n", xConn.sDefGatewayObj.c_str(),
@@ -135,25 +135,24 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
                              .sAddrType = bPppoa ? "PPPoA" : sl_getPppProto(xList),
                              .sL1Object = xL1.sL1MappingObjName,
                              .bWAN = xConn.bWAN,
-                             .bDefaultConn = bDefault,
-                             .xNwHwList = xConn.xNwHwList});
+                             .bDefaultConn = bDefault},
+                            xConn.xInHand);
 }
 
-int readPppoe(Objects xList, Object xInterface, Objects xChanges, Objects xNwHwList, IfaceCfg& xCfg,
-              StaticPpp& xStatic)
+int readPppoe(Objects xList, Object xInterface, const InHand& xInHand, IfaceCfg& xCfg, StaticPpp& xStatic)
 {
     sl_getConfigPPPoE(xInterface, xCfg);
     getPppoeNames(xList.all(Oid::Pppoe).below(xInterface.name()), xCfg);
-    if (readOnDemand(xChanges, xCfg) != 0)
+    if (readOnDemand(xInHand, xCfg) != 0)
         return -1;
-    sl_getConfigMTU(xInterface, xNwHwList, xCfg);
+    sl_getConfigMTU(xInterface, xInHand, xCfg);
     return readStaticPpp(xCfg, xStatic);
 }
 
-int readPppoa(Object xInterface, Object xAtmLink, Objects xNwHwList, IfaceCfg& xCfg)
+int readPppoa(Object xInterface, Object xAtmLink, const InHand& xInHand, IfaceCfg& xCfg)
 {
     sl_getConfigPPPoA(xInterface, xCfg);
     const int nRet = sl_getConfigATM(xAtmLink, xCfg);
-    sl_getConfigMTU(xInterface, xNwHwList, xCfg);
+    sl_getConfigMTU(xInterface, xInHand, xCfg);
     return xCfg.xPppoa.sVci.empty() ? -1 : nRet;
 }

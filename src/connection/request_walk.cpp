@@ -73,11 +73,11 @@ int takeDslLink(const Walk& xWalk, const DslLinkIds& xIds, bool bOwnSL, Requeste
 
 } // namespace
 
-int sl_getConnInfoFromTolvdConfig(Objects xRequest, const WanOrigin& xOrigin, Str sLowerLayer,
-                                  Objects xNwHwList, WalkMode uOper, RequestedL1Info& xL1)
+int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer, WalkMode uOper,
+                                  RequestedL1Info& xL1)
 {
-    const Walk xWalk = {.uOper = uOper, .xRequest = xRequest, .xCaller = Caller()};
-    if (xWalk.toL1Object(sLowerLayer, xNwHwList, xL1) != 0)
+    const Walk xWalk = {.uOper = uOper, .xRequest = xInHand.xChanges, .xCaller = Caller()};
+    if (xWalk.toL1Object(sLowerLayer, xInHand, xL1) != 0)
         return -1;
 
     const Str sMapping = xL1.sL1MappingObjName;
@@ -85,12 +85,12 @@ int sl_getConnInfoFromTolvdConfig(Objects xRequest, const WanOrigin& xOrigin, St
     Value sL1ObjectName;
     const int nRet = pxDsl != nullptr
                          ? takeDslLink(xWalk, *pxDsl, xOrigin.bOwnSL, xL1, sL1ObjectName)
-                         : sl_getNonDslL1Ifname(sMapping, xNwHwList, sL1ObjectName, xL1.sBaseIface);
+                         : sl_getNonDslL1Ifname(sMapping, xInHand, sL1ObjectName, xL1.sBaseIface);
     if (nRet != 0)
         return nRet;
 
     SL_LOG(DEBUG, "sL1MappingObjName:%s sL1ObjectName:%s", sMapping.c_str(), sL1ObjectName.c_str());
-    sl_CheckMACVLANSupport(sL1ObjectName, sMapping, xNwHwList, xL1.bMACVLAN);
+    sl_CheckMACVLANSupport(sL1ObjectName, sMapping, xInHand, xL1.bMACVLAN);
     xWalk.trace(xL1);
     return 0;
 }

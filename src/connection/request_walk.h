@@ -11,8 +11,9 @@ struct RequestedL1Info : ConnL1Info {
     std::optional<int> nMissingNasId;
 };
 
-int sl_getConnInfoFromTolvdConfig(Objects xRequest, const WanOrigin& xOrigin, Str sLowerLayer,
-                                  Objects xNwHwList, WalkMode uOper, RequestedL1Info& xL1);
+// The chain's objects come from the request's changes where it has them.
+int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer, WalkMode uOper,
+                                  RequestedL1Info& xL1);
 
 // Makes that interface, if one is missing.
 int createMissingNas(Objects xRequest, RequestedL1Info& xL1);

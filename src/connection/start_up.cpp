@@ -123,14 +123,15 @@ bool belongsToWanGroup(Object xEntry, int nInstance, Str sGroupIfname, Caller xC
 
 } // namespace
 
-int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, Objects xNwHwList, GroupState xGroup)
+int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& xInHand, GroupState xGroup)
 {
     SL_LOG(DEBUG, "bNewConnGroup:%d bL1Enabled:%d bL1LinkEnabled:%d\n", xGroup.bNewConnGroup,
            xGroup.bL1Enabled, xGroup.bL1LinkEnabled);
     const Path sDefGatewayObj = lookUpDefaultWan();
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
+    const InHand xStarting = xInHand.withGroups(xHardware);
     const bool bWAN = sConnType == "WAN";
     if (!bWAN && sConnType != "LAN") {
         SL_LOG(ERROR, "Unknown Connection Type:%s[LAN/WAN]\n", sConnType.c_str());
@@ -149,12 +150,11 @@ int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, Objects xNwHwL
         ++nInstance;
         if (bWAN && !belongsToWanGroup(xEntry, nInstance, sIfname))
             continue;
-        const StoredConnection xConn = {xEntry[xSide.xConnectionName],
-                                        xEntry[xSide.xUciSection],
-                                        sDefGatewayObj,
-                                        bWAN,
-                                        xHardware,
-                                        xRequest.pxObjList};
+        const StoredConnection xConn = {.sIfname = xEntry[xSide.xConnectionName],
+                                        .sUCISection = xEntry[xSide.xUciSection],
+                                        .sDefGatewayObj = sDefGatewayObj,
+                                        .bWAN = bWAN,
+                                        .xInHand = xStarting};
         SL_LOG(DEBUG, "[INIT %s Connection:%d] sConnIfName:%s sUCISection:%s\n", xSide.psName, nInstance,
                xConn.sIfname.c_str(), xConn.sUCISection.c_str());
         startConnection(xRequest, xConn, xGroup);
@@ -182,5 +182,7 @@ int sl_initPPPConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupS
 
 void startLoopback(xSlRequest& xRequest, Caller xCaller)
 {
-    startConnection(xRequest, {.sIfname = "lo", .sUCISection = "loopback"}, {}, xCaller);
+    // The loopback keeps its names, so it has nothing to answer.
+    const InHand xNothing;
+    startConnection(xRequest, {.sIfname = "lo", .sUCISection = "loopback", .xInHand = xNothing}, {}, xCaller);
 }

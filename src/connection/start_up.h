@@ -12,7 +12,7 @@ struct GroupState {
 
 // Every connection of the group: sConnType is "LAN" or "WAN", and sIfname a WAN group's interface.
 // A connection that fails is logged and passed over. The caller reloads the network.
-int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, Objects xNwHwList, GroupState xGroup);
+int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& xInHand, GroupState xGroup);
 
 // One connection, whose IP interface is answered with its Enable. bFound tells whether it has an interface.
 int sl_initIpConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup, bool& bFound);

@@ -45,30 +45,31 @@ int StoredStack::bringUp(const StoredConnection& xConn) const
     return xPpp ? sl_bringPPPConn(xPpp, pppInterface(), xConn) : sl_bringIPConn(xIp, ipInterface(), xConn);
 }
 
-int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList)
+int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, const InHand& xInHand)
 {
     if (!isSectionName(sUCISection) || UciSection(sUCISection).exists())
         return 0;
 
+    // The stored groups, whatever the request's are.
     const NwHardware xHardware;
     StoredStack xStack;
     ConnL1Info xL1;
     if (!xHardware || xHardware.failed() || xStack.readFromIp(sMappingObjName) != 0)
         return -1;
-    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xHardware,
+    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, {.xGroups = xHardware},
                                    xL1) != 0 ||
         !xL1.bL1LinkEnabled)
         return 0;
 
+    const InHand xProviding = {.xGroups = xHardware, .xReply = xInHand.xReply};
     const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
                                     .sUCISection = sUCISection,
                                     .sDefGatewayObj = bDefault ? sMappingObjName : "",
                                     .bWAN = true,
-                                    .xNwHwList = xHardware,
-                                    .xReplyList = xReplyList,
-                                    .bWanted = true};
+                                    .bWanted = true,
+                                    .xInHand = xProviding};
     int nRet = xStack.bringUp(xConn);
-    if (xReplyList && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
+    if (xInHand.xReply && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
         nRet = -1;
     sl_reloadNetwork();
     return nRet;

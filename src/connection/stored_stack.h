@@ -23,6 +23,6 @@ struct StoredStack {
 
 // Start-up passes over an IP WAN that is not in use, so one that is taken into use may have no section yet.
 // This writes it and reloads, unless its link is down or one of its layers is disabled.
-// With a reply list the stored names follow the device. -1 when the stored connection could not be read,
-// brought up or renamed.
-int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects xReplyList = {});
+// When the request in hand has a reply, the stored names follow the device. -1 when the stored connection
+// could not be read, brought up or renamed.
+int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, const InHand& xInHand = {});

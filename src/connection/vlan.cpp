@@ -10,9 +10,9 @@
 namespace {
 
 // The side ("WAN" or "LAN") and the mode of the group that owns a base interface.
-int sl_getIfaceModeType(Str sBaseIfName, Objects xNwHwList, Value& sType, Value& sMode)
+int sl_getIfaceModeType(Str sBaseIfName, const InHand& xInHand, Value& sType, Value& sMode)
 {
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
     for (const Side* pxSide : {&kWanSide, &kLanSide}) {
@@ -66,9 +66,9 @@ bool addVlanSection(Str sBaseIface, int nVLANId, bool bWriteUCI, Caller xCaller 
     return true;
 }
 
-bool isVlanInUse(const DeviceStack& xStack, Objects xNwHwList)
+bool isVlanInUse(const DeviceStack& xStack, const InHand& xInHand)
 {
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     for (Object xEntry : kWanSide.connections(xHardware)) {
         const Str sSection = xEntry[dm::WanConnection::UciSection];
         if (UciSection(sSection).get("ifname") == xStack.carrier() ||
@@ -80,7 +80,7 @@ bool isVlanInUse(const DeviceStack& xStack, Objects xNwHwList)
 
 } // namespace
 
-Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList, bool bL1LinkEnabled)
+Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand, bool bL1LinkEnabled)
 {
     SL_LOG(DEBUG, "bVLAN:%d nVLANId:%d bMACVLAN:%d psUCISection:%s psBaseIface:%s", xStack.bVLAN,
            xStack.nVLANId, xStack.bMACVLAN, sUCISection.c_str(), xStack.sBaseIface.c_str());
@@ -88,7 +88,7 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwH
     if (xStack.bVLAN && addVlanSection(xStack.sBaseIface, xStack.nVLANId, bL1LinkEnabled)) {
         commitSections();
         if (!xUci.failed())
-            sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, xNwHwList, true);
+            sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, xInHand, true);
     }
     if (!xStack.bMACVLAN)
         return xStack.sBaseIface.startsWith("wwan") ? Value::format("wwan-%s", sUCISection.c_str())
@@ -111,10 +111,10 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, Objects xNwH
     return sIfname;
 }
 
-bool deleteWanDevices(const DeviceStack& xStack, Str sUCISection, Objects xNwHwList)
+bool deleteWanDevices(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand)
 {
     sl_deleteWANIface(xStack, sUCISection);
-    return xStack.bVLAN && !isVlanInUse(xStack, xNwHwList) &&
+    return xStack.bVLAN && !isVlanInUse(xStack, xInHand) &&
            deleteSection(vlanSectionName(xStack.sBaseIface, xStack.nVLANId)) == 0;
 }
 
@@ -124,7 +124,7 @@ void announceWanVlanGone(const DeviceStack& xStack)
     sl_sendZRTNotification(vlanIfname(xStack.sBaseIface, xStack.nVLANId), xStack.sBaseIface, true, OBJ_DEL);
 }
 
-int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange)
+int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange, const InHand& xInHand)
 {
     const UciWatch xUci;
     if (xChange.bAdd)
@@ -135,18 +135,18 @@ int sl_addRemVLANInterface(Str sBaseIface, int nVLANId, VlanChange xChange)
     if (xUci.failed())
         return -1;
 
-    sl_handleVLANAddRemEvent(sBaseIface, nVLANId, xChange.xNwHwList, xChange.bAdd);
+    sl_handleVLANAddRemEvent(sBaseIface, nVLANId, xInHand, xChange.bAdd);
     if (!xChange.bSkipZRT)
         sl_sendZRTNotification(vlanIfname(sBaseIface, nVLANId), sBaseIface, false,
                                xChange.bAdd ? OBJ_ADD : OBJ_DEL);
     return 0;
 }
 
-int sl_handleVLANAddRemEvent(Str sBaseIface, int nVLANId, Objects xNwHwList, bool bAdd)
+int sl_handleVLANAddRemEvent(Str sBaseIface, int nVLANId, const InHand& xInHand, bool bAdd)
 {
     Value sType;
     Value sMode;
-    sl_getIfaceModeType(sBaseIface, xNwHwList, sType, sMode);
+    sl_getIfaceModeType(sBaseIface, xInHand, sType, sMode);
     SL_LOG(DEBUG, "Conn Name:|%s| Base Interface Name:|%s| VLAN Id:|%d| Connection Type:|%s| Mode:|%s|",
            vlanIfname(sBaseIface, nVLANId).c_str(), sBaseIface.c_str(), nVLANId, sType.c_str(),
            sMode.c_str());

@@ -46,9 +46,8 @@ bool sl_isMACVLANBased()
 
 // Nothing runs yet, whatever the host has kept from the last run. A group or a lease that is then reported
 // as it was must count as news.
-void forgetRunningState(Objects xReplyList)
+void forgetRunningState(Reply& xReply)
 {
-    Reply xReply(xReplyList);
     const NwHardware xHardware;
     for (const Side* pxSide : {&kWanSide, &kLanSide}) {
         for (Object xGroup : pxSide->groups(xHardware))
@@ -76,7 +75,8 @@ int sl_handleNetworkInit(xSlRequest& xRequest)
         Reply(xRequest.pxObjList).modify("Device.X_KORVEN_COM_NwHardware.").set("MACVLANEnable", "false");
     }
 
-    forgetRunningState(xRequest.pxObjList);
+    Reply xForgetting(xRequest.pxObjList);
+    forgetRunningState(xForgetting);
 
     // The other connections follow when the host registers their hardware.
     startLoopback(xRequest);

@@ -126,13 +126,14 @@ int rebuildOnLink(const Activation& xActivation, Object xLink, Caller xCaller = 
 }
 
 // A connection that fails to come back does not keep the others from being rebuilt.
-void sl_ProcessActivateModReq(Objects xModified, xSlRequest& xRequest)
+void sl_ProcessActivateModReq(Objects xModified, xSlRequest& xRequest, const InHand& xInHand)
 {
-    const NwHardware xHardware;
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return;
     const Path sDefWANObjName = activateDefaultGateway(xRequest.pxObjList);
-    const Activation xActivation = {xRequest, xHardware, sDefWANObjName};
+    const InHand xRebuilding = xInHand.withGroups(xHardware);
+    const Activation xActivation = {xRequest, xRebuilding, sDefWANObjName};
 
     for (Object xObj : xModified) {
         switch (xObj.oid()) {
@@ -164,17 +165,17 @@ void sl_ProcessActivateModReq(Objects xModified, xSlRequest& xRequest)
 }
 
 // 0 when an object with this id lay on the deleted one, and was detached from it.
-int sl_checkForUpperLayer(Objects xReplyList, Str sDeleted, Oid eUpper)
+int sl_checkForUpperLayer(const InHand& xInHand, Str sDeleted, Oid eUpper)
 {
     const Path sUpper = sl_findUpperLayerMapping(sDeleted, eUpper);
     if (sUpper.empty())
         return -1;
     SL_LOG(DEBUG, "Removing %s from %s.LowerLayer\n", sDeleted.c_str(), sUpper.c_str());
-    Reply(xReplyList).modify(sUpper).set("LowerLayers", "");
+    Reply(xInHand.xReply).modify(sUpper).set("LowerLayers", "");
     return 0;
 }
 
-void sl_ProcessActivateDelReq(Object xDeleted, Objects xReplyList)
+void sl_ProcessActivateDelReq(Object xDeleted, const InHand& xInHand)
 {
     // What can lie on what, in the order in which it is looked for.
     static constexpr struct {
@@ -193,7 +194,7 @@ void sl_ProcessActivateDelReq(Object xDeleted, Objects xReplyList)
     for (const auto& xLayer : kLayers) {
         if (xLayer.eDeleted != xDeleted.oid())
             continue;
-        if (sl_checkForUpperLayer(xReplyList, xDeleted.name(), xLayer.eUpper) == 0)
+        if (sl_checkForUpperLayer(xInHand, xDeleted.name(), xLayer.eUpper) == 0)
             return;
         SL_LOG(DEBUG, "No %s Object having %s as LowerLayer\n", xLayer.psUpper, xDeleted.name().c_str());
     }
@@ -202,9 +203,9 @@ void sl_ProcessActivateDelReq(Object xDeleted, Objects xReplyList)
     // link left on a deleted port can only be told in the log.
     int nRet = 0;
     if (xDeleted.oid() == Oid::BridgePort)
-        nRet = takeWanOutOfBridge(xReplyList, xDeleted.name());
+        nRet = takeWanOutOfBridge(xInHand, xDeleted.name());
     else if (xDeleted.oid() == Oid::Bridge)
-        nRet = takeLinksOffBridge(xReplyList, xDeleted.name());
+        nRet = takeLinksOffBridge(xInHand, xDeleted.name());
     if (nRet != 0)
         SL_LOG(ERROR, "Links on %s are not taken off it\n", xDeleted.name().c_str());
 }
@@ -241,7 +242,9 @@ void sl_ProcessActivateReq(xSlRequest& xRequest)
             xDeleted.appendCopy(xObj);
     }
 
-    sl_ProcessActivateModReq(xModified, xRequest);
+    // The stored values are the server's already, so there are no changes to lay over them.
+    const InHand xInHand = {.xReply = xRequest.pxObjList};
+    sl_ProcessActivateModReq(xModified, xRequest, xInHand);
     for (Object xObj : xDeleted)
-        sl_ProcessActivateDelReq(xObj, xRequest.pxObjList);
+        sl_ProcessActivateDelReq(xObj, xInHand);
 }

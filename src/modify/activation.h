@@ -1,7 +1,7 @@
 // Changes from the management server, which the host stores between the two steps.
 #pragma once
 
-#include "common/lists.h"
+#include "common/in_hand.h"
 
 // Marks the objects that differ from the database. kActivationNeeded when any does, else 0. Applies nothing.
 int detectChanges(Objects xObjects);
@@ -12,7 +12,8 @@ void sl_ProcessActivateReq(xSlRequest& xRequest);
 // What the rebuilds of one activation share.
 struct Activation {
     xSlRequest& xRequest;
-    Objects xNwHwList;
+    // The stored groups, read once for all of them, and the request's list for their answers.
+    const InHand& xInHand;
     Str sDefWANObjName;
 };
 

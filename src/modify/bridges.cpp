@@ -117,7 +117,7 @@ int moveWanToPort(Objects xObjects, const Bridge& xBridge, Object xLink, Str sAl
         if (provideSection(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
                            false) != 0)
             return -1;
-    } else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort(xObjects, sOldPort) != 0) {
+    } else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort({.xReply = xObjects}, sOldPort) != 0) {
         return -1;
     }
 
@@ -183,7 +183,7 @@ int renewPorts(Objects xObjects, const Bridge& xBridge, Objects xStored)
     if (const Value sManagement = xStored.value(dm::BridgePort::ManagementPort); isTrue(sManagement))
         xOwnPort.set("ManagementPort", sManagement);
 
-    if (xReply.failed() || takeLinksOffBridge(xObjects, xBridge.sObjName, xBridge.sMembers) != 0)
+    if (xReply.failed() || takeLinksOffBridge({.xReply = xObjects}, xBridge.sObjName, xBridge.sMembers) != 0)
         return -1;
     return addMemberPorts(xObjects, xBridge, true);
 }
@@ -314,7 +314,7 @@ int sl_BridgeDel(xSlRequest& xRequest)
     sl_reloadNetwork();
 
     Reply xReply(xRequest.pxObjList);
-    if (takeLinksOffBridge(xRequest.pxObjList, xBridge.sObjName) != 0 ||
+    if (takeLinksOffBridge({.xReply = xRequest.pxObjList}, xBridge.sObjName) != 0 ||
         removeUpperObjects(xReply, xBridge) != 0)
         return -1;
     xReply.remove(xEntry.sConnObjName);

@@ -138,7 +138,7 @@ int carryOutDeletion(xSlRequest& xRequest, Object xObj)
         // Beside an IP interface a port is that connection's own.
         return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL)
                    ? 0
-                   : takeWanOutOfBridge(xRequest.pxObjList, xObj.name());
+                   : takeWanOutOfBridge({.xReply = xRequest.pxObjList}, xObj.name());
     default:
         return 0;
     }
@@ -196,7 +196,8 @@ Outcome serveObject(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     const Objects xObjects = xRequest.pxObjList;
     const Oid eOid = xObj.oid();
     if (xObj.has(OBJ_ADD) && eOid == Oid::IpInterface)
-        return sl_WANAdd(xRequest, {}, {}, sl_getObjName(xObjects, Oid::IpInterface));
+        return sl_WANAdd(xRequest, {.xReply = xObjects, .xChanges = xObjects}, {},
+                         sl_getObjName(xObjects, Oid::IpInterface));
     if (xObj.has(OBJ_ADD) && eOid == Oid::Vlan)
         return sl_VLANAdd(xRequest);
     if (xObj.has(OBJ_ADD) && eOid == Oid::Ipv4Forwarding)

@@ -57,7 +57,7 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     SL_LOG(DEBUG, "sIpAddr: %s\n", xStack.xIp.value(dm::Ipv4Address::IPAddress).c_str());
     SL_LOG(DEBUG, "sSubnetMask: %s\n", xStack.xIp.value(dm::Ipv4Address::SubnetMask).c_str());
 
-    const ConnectionEntry xEntry = sl_getConnInfo(xStack.sConnIfname, xActivation.xNwHwList);
+    const ConnectionEntry xEntry = sl_getConnInfo(xStack.sConnIfname, xActivation.xInHand.xGroups);
     // What was running comes back, even if start-up would pass it over.
     const bool bWanted =
         UciSection(xEntry.sUCISection).exists() && !isFalse(xStack.ipInterface()[dm::IpInterface::Enable]);
@@ -65,9 +65,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
                                     .sUCISection = xEntry.sUCISection,
                                     .sDefGatewayObj = xActivation.sDefWANObjName,
                                     .bWAN = xEntry.bWAN,
-                                    .xNwHwList = xActivation.xNwHwList,
-                                    .xReplyList = xActivation.xRequest.pxObjList,
-                                    .bWanted = bWanted};
+                                    .bWanted = bWanted,
+                                    .xInHand = xActivation.xInHand};
     // What comes back as it was has kept running.
     const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);
@@ -101,11 +100,11 @@ int sl_activateStateConnIdnetifyMod(const Activation& xActivation, Str sBaseIfac
     const DbList xIp = xPpp ? search(kIpLayer.psTable, dm::IpInterface::Name) : DbList();
     if (!xIp)
         return -1;
-    if (!isUsableCount(xActivation.xNwHwList.number(kWanSide.xConnectionCount)))
+    if (!isUsableCount(xActivation.xInHand.xGroups.number(kWanSide.xConnectionCount)))
         return 0;
 
     int nRet = 0;
-    for (Object xEntry : kWanSide.connections(xActivation.xNwHwList)) {
+    for (Object xEntry : kWanSide.connections(xActivation.xInHand.xGroups)) {
         const Str sBase = xEntry[dm::WanConnection::BaseInterfaceName];
         SL_LOG(DEBUG, "sVal:|%s| psBaseIfaceName:|%s|\n", sBase.c_str(), sBaseIfaceName.c_str());
         if (sBase != sBaseIfaceName)

@@ -18,7 +18,8 @@ namespace {
 class SectionRewrite {
 public:
     SectionRewrite(xSlRequest& xRequest, Str sMappingObjName)
-        : m_xRequest(xRequest), m_xChanges(xRequest.pxObjList), m_sMappingObjName(sMappingObjName)
+        : m_xRequest(xRequest), m_sMappingObjName(sMappingObjName),
+          m_xInHand({.xGroups = m_xHardware, .xReply = xRequest.pxObjList, .xChanges = xRequest.pxObjList})
     {
     }
 
@@ -52,11 +53,12 @@ private:
     int restoreUla() const;
 
     xSlRequest& m_xRequest;
-    Objects m_xChanges;
     Str m_sMappingObjName;
 
     // As they are stored, before the change.
     NwHardware m_xHardware;
+    // The request's values are its changes, and its answer goes into the same list.
+    const InHand m_xInHand;
     DbList m_xStored;
     Object m_xInterface;
     Object m_xAddress;
@@ -105,14 +107,14 @@ int SectionRewrite::walkLowerLayers()
 {
     const Str sLowerLayer = m_xInterface[dm::IpInterface::LowerLayers];
     if (!isPpp())
-        return sl_getConnInfoFromDBConfig(sLowerLayer, CHECKING, m_xHardware, m_xL1);
+        return sl_getConnInfoFromDBConfig(sLowerLayer, CHECKING, m_xInHand, m_xL1);
 
     const DbList xPpp = readSubtree(sLowerLayer);
     m_bWasOff = isFalse(xPpp.value(dm::PppInterface::Enable));
-    sl_updateConfig(m_xChanges, xPpp);
+    sl_updateConfig(m_xInHand.xChanges, xPpp);
     m_bOff = isFalse(xPpp.value(dm::PppInterface::Enable));
     return sl_getConnInfoFromDBConfig(xPpp.value(dm::PppInterface::LowerLayers),
-                                      m_bOff ? NON_CHECKING : CHECKING, m_xHardware, m_xL1);
+                                      m_bOff ? NON_CHECKING : CHECKING, m_xInHand, m_xL1);
 }
 
 StoredConnection SectionRewrite::stored() const
@@ -120,8 +122,7 @@ StoredConnection SectionRewrite::stored() const
     return {.sIfname = m_sOldConnIfname,
             .sUCISection = m_xEntry.sUCISection,
             .bWAN = m_xEntry.bWAN,
-            .xNwHwList = m_xHardware,
-            .xReplyList = m_xChanges};
+            .xInHand = m_xInHand};
 }
 
 int SectionRewrite::switchOff() const
@@ -131,7 +132,7 @@ int SectionRewrite::switchOff() const
         return xUci.result();
 
     deleteSection(m_xEntry.sUCISection);
-    deleteWanDevices(m_xL1, m_xEntry.sUCISection, m_xHardware);
+    deleteWanDevices(m_xL1, m_xEntry.sUCISection, m_xInHand);
     if (xUci.failed())
         return -1;
     sl_sendConnDownNotification(m_xRequest, describe(), oldAddress());
@@ -158,7 +159,7 @@ ObjectList SectionRewrite::readChanged() const
         xNames.modify(m_xInterface[dm::IpInterface::LowerLayers]);
     else if (m_sAddrType == kAddrTypeStatic && sl_populateRouterObject(m_sMappingObjName, xNames) != 0)
         return ObjectList();
-    return xNames.failed() ? ObjectList() : readWithChanges(xWanted, m_xChanges);
+    return xNames.failed() ? ObjectList() : readWithChanges(xWanted, m_xInHand.xChanges);
 }
 
 int SectionRewrite::readSettings()
@@ -209,7 +210,7 @@ int SectionRewrite::readStatic(Objects xChanged)
     }
 
     // An address that is not changed keeps the length that it has in the section.
-    const Object xNewIpv6 = m_xChanges.all(Oid::Ipv6Address).below(m_sMappingObjName);
+    const Object xNewIpv6 = m_xInHand.xChanges.all(Oid::Ipv6Address).below(m_sMappingObjName);
     const bool bNewIpv6 = static_cast<bool>(xNewIpv6.find(dm::Ipv6Address::IPAddress));
     if (!bNewIpv6)
         m_xCfg.xStatic.sIp6addr = UciSection(m_xEntry.sUCISection).get("ip6addr");
@@ -221,7 +222,7 @@ int SectionRewrite::readStatic(Objects xChanged)
     if (isLanBridge())
         m_xCfg.setBridgeOptions(m_xEntry.sUCISection);
     bool bDnsValid = true;
-    return readStaticDns(m_sMappingObjName, m_xChanges, m_xCfg, bDnsValid);
+    return readStaticDns(m_sMappingObjName, m_xInHand, m_xCfg, bDnsValid);
 }
 
 int SectionRewrite::readPpp(Objects xChanged)
@@ -231,15 +232,15 @@ int SectionRewrite::readPpp(Objects xChanged)
         return -1;
     if (m_sAddrType == kAddrTypePppoe) {
         StaticPpp xStatic;
-        return readPppoe(xChanged, xPpp, m_xChanges, m_xHardware, m_xCfg, xStatic);
+        return readPppoe(xChanged, xPpp, m_xInHand, m_xCfg, xStatic);
     }
     if (m_sAddrType != kAddrTypePppoa) {
         SL_LOG(ERROR, "Unknown PPP Addressing type [%s]", m_sAddrType.c_str());
         return -1;
     }
     const DbList xLink = readSubtree(m_xL1.sL1MappingObjName);
-    sl_updateConfig(m_xChanges, xLink);
-    return readPppoa(xPpp, xLink.first(Oid::AtmLink), m_xHardware, m_xCfg);
+    sl_updateConfig(m_xInHand.xChanges, xLink);
+    return readPppoa(xPpp, xLink.first(Oid::AtmLink), m_xInHand, m_xCfg);
 }
 
 int SectionRewrite::write()
@@ -251,7 +252,7 @@ int SectionRewrite::write()
     // A WAN that was not running, or not on this device, needs its VLAN and MACVLAN first.
     if (xConn.bWAN && m_xL1.bL1LinkEnabled && m_sAddrType != kAddrTypePppoa &&
         UciSection(sSection).get("ifname") != m_xCfg.sIfname)
-        sl_createWANIface(m_xL1, sSection, m_xHardware, true);
+        sl_createWANIface(m_xL1, sSection, m_xInHand, true);
 
     UciSection(sSection).remove();
     if (m_sAddrType == kAddrTypeBridged)
@@ -304,7 +305,7 @@ int SectionRewrite::announce() const
 
 int SectionRewrite::answer() const
 {
-    Reply xReply(m_xChanges, {"sl_wanMod"});
+    Reply xReply(m_xInHand.xReply, {"sl_wanMod"});
     const ReplyObject xEntry = xReply.append(m_xEntry.sConnObjName, OBJ_MODIFY, {.bQuiet = true});
     if (xReply.failed())
         SL_LOG(CRITICAL, "ZOBA_OBJECT_SET failed [%s]", m_xEntry.sConnObjName.c_str());

@@ -1,11 +1,12 @@
 // Adding, deleting and changing a connection.
 #pragma once
 
+#include "common/in_hand.h"
 #include "common/naming.h"
 
-// Creates the connection whose objects the request holds; sMappingObjName is its new IP interface.
-// A request that is refused, or fails on its values, has changed nothing.
-int sl_WANAdd(xSlRequest& xRequest, Objects xNwHwList, const WanOrigin& xOrigin, Str sMappingObjName);
+// Creates the connection whose objects the request holds, as its changes and its reply; sMappingObjName is its
+// new IP interface. A request that is refused, or fails on its values, has changed nothing.
+int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName);
 
 // Deletes the connection of the IP interface that the request deletes.
 // One that is being replaced neither hands the default route on nor tells the AutoWAN service.

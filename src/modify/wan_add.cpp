@@ -25,9 +25,9 @@ namespace {
 // One add, in three stages: everything that can go wrong with the request, the changes, the answer.
 class WanAdd {
 public:
-    WanAdd(xSlRequest& xRequest, Objects xNwHwList, const WanOrigin& xOrigin, Str sMappingObjName)
-        : m_xRequest(xRequest), m_xObjects(xRequest.pxObjList), m_xNwHwList(xNwHwList),
-          m_xOrigin(xOrigin), m_xWan{sMappingObjName}
+    WanAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
+        : m_xRequest(xRequest), m_xObjects(xRequest.pxObjList), m_xInHand(xInHand), m_xOrigin(xOrigin),
+          m_xWan{sMappingObjName}
     {
     }
 
@@ -64,7 +64,7 @@ private:
 
     xSlRequest& m_xRequest;
     Objects m_xObjects;
-    Objects m_xNwHwList;
+    const InHand& m_xInHand;
     WanOrigin m_xOrigin;
 
     Wan m_xWan;
@@ -115,7 +115,7 @@ int WanAdd::classify()
     }
 
     if (const int nRet =
-            sl_getConnInfoFromTolvdConfig(m_xObjects, m_xOrigin, sLowerLayer, m_xNwHwList, CHECKING, m_xL1);
+            sl_getConnInfoFromTolvdConfig(m_xInHand, m_xOrigin, sLowerLayer, CHECKING, m_xL1);
         nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromTolvdConfig() returned failure, skipping addition of New WAN %s",
                m_xWan.sUCISection.c_str());
@@ -164,7 +164,7 @@ int WanAdd::checkAtmLink()
 int WanAdd::checkSharing()
 {
     SL_LOG(DEBUG, "Validating WAN Connection Request ...");
-    if (const int nRefusal = sl_validateRequest(m_sAddrType, m_xNwHwList, m_xL1.carrier()); nRefusal != 0) {
+    if (const int nRefusal = sl_validateRequest(m_sAddrType, m_xInHand, m_xL1.carrier()); nRefusal != 0) {
         SL_LOG(ERROR, "WAN Connection creation request is rejected");
         return refuse(nRefusal, Oid::WanGroup);
     }
@@ -221,12 +221,12 @@ int WanAdd::readPpp()
     if (isType(kAddrTypePppoe)) {
         sl_getConfigPPPoE(xPpp, m_xCfg);
         getPppoeNames(m_xObjects.first(Oid::Pppoe), m_xCfg);
-        sl_getConfigMTU(xPpp, m_xNwHwList, m_xCfg);
+        sl_getConfigMTU(xPpp, m_xInHand, m_xCfg);
         return 0;
     }
     const Object xRequested = m_xObjects.first(Oid::AtmLink);
     const DbList xStored = xRequested ? DbList() : readSubtree(m_xL1.sL1MappingObjName);
-    return readPppoa(xPpp, xRequested ? xRequested : xStored.first(Oid::AtmLink), m_xNwHwList, m_xCfg);
+    return readPppoa(xPpp, xRequested ? xRequested : xStored.first(Oid::AtmLink), m_xInHand, m_xCfg);
 }
 
 int WanAdd::readBridge()
@@ -259,9 +259,9 @@ int WanAdd::apply()
     if (createMissingNas(m_xObjects, m_xL1) != 0)
         return -1;
     if (!isType(kAddrTypePppoa))
-        m_sDevice = sl_createWANIface(m_xL1, m_xWan.sUCISection, m_xNwHwList, m_xL1.bL1LinkEnabled);
+        m_sDevice = sl_createWANIface(m_xL1, m_xWan.sUCISection, m_xInHand, m_xL1.bL1LinkEnabled);
     m_xWan.sIfname = connectionName(m_xWan.sUCISection, m_sAddrType, false, m_sDevice);
-    if (xUci.failed() || setDefaultMetrics(m_xObjects, m_xOldDefault, {}) != 0)
+    if (xUci.failed() || setDefaultMetrics(m_xInHand, m_xOldDefault, {}) != 0)
         return -1;
     writeSection();
     if (xUci.failed())
@@ -283,7 +283,7 @@ void WanAdd::writeSection()
     }
     const Value sBridge = m_xBridge.value(dm::Bridge::X_KORVEN_COM_Name);
     const Value sMembers =
-        sl_updateLANIfaceName(sl_getLANIfaceName(sBridge, m_xNwHwList), m_sDevice, OBJ_ADD);
+        sl_updateLANIfaceName(sl_getLANIfaceName(sBridge, m_xInHand.onlyGroups()), m_sDevice, OBJ_ADD);
     sl_setConfigBridgedAdd(sSection, m_xCfg, bridgeSectionName(sBridge), sMembers, bLink);
 }
 
@@ -430,7 +430,7 @@ void WanAdd::answerBridge(Reply& xReply) const
 Value WanAdd::description() const
 {
     Value sDescription = Value::format("%s %sWAN, Proto: %s",
-                                       sl_getConnectionType(m_xL1.sL1MappingObjName, m_xNwHwList).c_str(),
+                                       sl_getConnectionType(m_xL1.sL1MappingObjName, m_xInHand).c_str(),
                                        m_xOrigin.bAutoWANAdd ? "Auto" : "", m_sAddrType.c_str());
     if (m_xL1.bVLAN)
         sDescription.append(Value::format(", VLAN: %d", m_xL1.nVLANId));
@@ -440,15 +440,16 @@ Value WanAdd::description() const
 
 } // namespace
 
-int sl_WANAdd(xSlRequest& xRequest, Objects xNwHwList, const WanOrigin& xOrigin, Str sMappingObjName)
+int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
 {
     SL_LOG(DEBUG, "OwnSL:%d bAutoWANAdd:%d WAN Index:%d", xOrigin.bOwnSL, xOrigin.bAutoWANAdd,
            xOrigin.nWANIndex);
     // One read for all the lookups of the add.
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
-    WanAdd xAdd(xRequest, xHardware, xOrigin, sMappingObjName);
+    const InHand xAdding = xInHand.withGroups(xHardware);
+    WanAdd xAdd(xRequest, xAdding, xOrigin, sMappingObjName);
     if (const int nRet = xAdd.check(); nRet != 0)
         return nRet;
     return xAdd.apply() == 0 ? xAdd.answer() : -1;

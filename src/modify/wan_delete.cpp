@@ -40,7 +40,7 @@ bool isLanInterface(Str sObjName)
     const Value sName = search(sObjName, dm::IpInterface::Name).value(dm::IpInterface::Name);
     const NwHardware xHardware;
     const ConnectionEntry xEntry = sl_getConnInfo(sName, xHardware);
-    return xEntry ? !xEntry.bWAN : sl_isLANPort(sName, xHardware) == 0;
+    return xEntry ? !xEntry.bWAN : sl_isLANPort(sName, {.xGroups = xHardware}) == 0;
 }
 
 class WanDelete {
@@ -106,16 +106,18 @@ int WanDelete::findSuccessor()
 int WanDelete::deleteSections() const
 {
     const UciWatch xUci;
-    const Objects xObjects = m_xRequest.pxObjList;
+    const InHand xAnswering = {.xReply = m_xRequest.pxObjList};
     // Its port goes with it, whether the request names that or not.
-    if (!m_xL1.sPortObjName.empty() && (removeBridgePort(xObjects, m_xL1.sPortObjName) != 0 ||
-                                        takeLinkOffPort(xObjects, m_xL1.sEthLinkObjName) != 0))
+    if (!m_xL1.sPortObjName.empty() && (removeBridgePort(xAnswering, m_xL1.sPortObjName) != 0 ||
+                                        takeLinkOffPort(xAnswering, m_xL1.sEthLinkObjName) != 0))
         return -1;
 
     deleteSection(m_xWan.sUCISection);
     sl_deleteWANIface(m_xL1, m_xWan.sUCISection);
+    // Its old device goes by the stored groups, and no name of it is answered.
+    const InHand xNothing;
     const StoredConnection xConn = {
-        .sIfname = m_xWan.sIfname, .sUCISection = m_xWan.sUCISection, .bWAN = true};
+        .sIfname = m_xWan.sIfname, .sUCISection = m_xWan.sUCISection, .bWAN = true, .xInHand = xNothing};
     if (!xUci.failed())
         DeviceChange(xConn, m_xL1).deleteOldDevice();
     return xUci.result();
@@ -123,7 +125,7 @@ int WanDelete::deleteSections() const
 
 int WanDelete::apply()
 {
-    if (deleteSections() != 0 || setDefaultMetrics(m_xRequest.pxObjList, {}, m_xNewDefault) != 0)
+    if (deleteSections() != 0 || setDefaultMetrics({.xReply = m_xRequest.pxObjList}, {}, m_xNewDefault) != 0)
         return -1;
 
     if (m_bDefaultConn)

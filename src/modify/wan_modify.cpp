@@ -75,13 +75,13 @@ int assignDefaultGateway(Objects xObjects, const Wan& xOld, Caller xCaller = {})
         return 0;
     if (samePath(xOld.sObjName, xNew.sObjName)) {
         SL_LOG_FOR(xCaller, DEBUG, "TAVIK : skip same obj (%s)", xNew.sObjName.c_str());
-        return setDefaultMetrics(xObjects, {}, xNew, xCaller);
+        return setDefaultMetrics({.xReply = xObjects}, {}, xNew, xCaller);
     }
 
     Reply xReply(xObjects, xCaller);
     if (xNew)
         answerDefaultMove(xReply, xOld, {});
-    return xReply.failed() ? -1 : moveDefaultRoute(xObjects, xOld, xNew, xCaller);
+    return xReply.failed() ? -1 : moveDefaultRoute({.xReply = xObjects}, xOld, xNew, xCaller);
 }
 
 // Once a request is stored, the database tells who had the route only if the request left that interface

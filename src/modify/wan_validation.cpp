@@ -43,12 +43,12 @@ bool sl_isFirstConn(Str sL1Object)
     return true;
 }
 
-int sl_validateRequest(Str sAddrType, Objects xNwHwList, Str sConnIfaceName)
+int sl_validateRequest(Str sAddrType, const InHand& xInHand, Str sConnIfaceName)
 {
     SL_LOG(DEBUG, "Address Type:%s Connection Interface Name:%s", sAddrType.c_str(), sConnIfaceName.c_str());
     if (sAddrType == "PPPoA")
         return 0;
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
     const int nCount = xHardware.number(kWanSide.xConnectionCount);

@@ -54,20 +54,21 @@ int sl_handleAutoWANDiagnostics(xSlRequest& xRequest)
     }
     if (!newReplyList(xRequest))
         return -1;
-    const Objects xReplyList = xRequest.pxObjList;
-    if (const int nRet = sl_addWAN(xRequest, {}, xConnCfg, true, sl_getNextIPIndex()); nRet != 0) {
+    const Objects xReply = xRequest.pxObjList;
+    const InHand xInHand = {.xReply = xReply, .xChanges = xReply};
+    if (const int nRet = sl_addWAN(xRequest, xInHand, xConnCfg, true, sl_getNextIPIndex()); nRet != 0) {
         SL_LOG(ERROR, "AutoWAN creation failed !!!");
-        xReplyList.clear();
+        xReply.clear();
         return nRet;
     }
 
     // The new connection is not stored yet, so the deletion cannot see for itself which VLAN that needs.
-    const Str sNewVlan = xReplyList.first(Oid::Vlan).params()["Name"];
+    const Str sNewVlan = xReply.first(Oid::Vlan).params()["Name"];
     OwnRequest xDeletion;
     bool bDeleted = false;
     if (const int nRet = sl_delWAN(xConnCfg, xDeletion, bDeleted, sNewVlan); nRet != 0) {
         SL_LOG(ERROR, "Existing AutoWAN deletion failed !!!");
         return nRet;
     }
-    return !bDeleted || xReplyList.appendCopies(xDeletion.pxObjList) ? 0 : -1;
+    return !bDeleted || xReply.appendCopies(xDeletion.pxObjList) ? 0 : -1;
 }

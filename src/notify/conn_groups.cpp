@@ -95,21 +95,21 @@ bool takeOver(const ConnGrpInfo& xGroup, Object xStored, bool bSameMode, Caller 
     return bModified;
 }
 
-void addToWorkingCopy(const ConnGrpInfo& xGroup, const Side& xSide, Objects xNwHwList, int nCount)
+void addToWorkingCopy(const ConnGrpInfo& xGroup, const Side& xSide, const InHand& xInHand, int nCount)
 {
-    sl_setValue(xNwHwList, xSide.xGroupCount, decimal(nCount < INT_MAX ? nCount + 1 : nCount));
-    Reply xCopy(xNwHwList);
+    sl_setValue(xInHand.xGroups, xSide.xGroupCount, decimal(nCount < INT_MAX ? nCount + 1 : nCount));
+    Reply xCopy(xInHand.xGroups);
     const ReplyObject xNew = xCopy.append(xSide.psGroupTable, OBJ_ADD, {.eOid = xSide.xEnable.eObject});
     for (const Column& xColumn : columnsOf(xGroup))
         xNew.setWithId(xColumn.xId, valueOf(xGroup, xColumn));
 }
 
-void reconcile(const ConnGrpInfo& xGroup, Objects xNwHwList, GroupChange& xChange, Caller xCaller = {})
+void reconcile(const ConnGrpInfo& xGroup, const InHand& xInHand, GroupChange& xChange, Caller xCaller = {})
 {
     const Side& xSide = sideOf(xGroup.isWan());
-    const int nCount = xNwHwList.number(xSide.xGroupCount);
+    const int nCount = xInHand.xGroups.number(xSide.xGroupCount);
     SL_LOG_FOR(xCaller, DEBUG, "%s Group Count:%d", xSide.psName, nCount);
-    for (Object xStored : xSide.groups(xNwHwList)) {
+    for (Object xStored : xSide.groups(xInHand.xGroups)) {
         if (xStored[xSide.xInterfaceName] != xGroup.sIfname)
             continue;
         // Of several WAN groups on one interface, the one in the record's mode is answered.
@@ -120,7 +120,7 @@ void reconcile(const ConnGrpInfo& xGroup, Objects xNwHwList, GroupChange& xChang
         xChange.bModified = takeOver(xGroup, xStored, bSameMode, xCaller) || xChange.bModified;
     }
     if (xChange.bNewConnGroup)
-        addToWorkingCopy(xGroup, xSide, xNwHwList, nCount);
+        addToWorkingCopy(xGroup, xSide, xInHand, nCount);
 }
 
 void sl_updateVendorDB(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const GroupChange& xChange)
@@ -154,15 +154,15 @@ void sl_getConnGrpInfo(Params xParams, ConnGroups& xGroups)
     }
 }
 
-void sl_fillConnGrpInfo(ConnGroups& xGroups, Objects xNwHwList)
+void sl_fillConnGrpInfo(ConnGroups& xGroups, Objects xHardware)
 {
-    const int nCount = xNwHwList.number(kWanSide.xGroupCount);
+    const int nCount = xHardware.number(kWanSide.xGroupCount);
     SL_LOG(DEBUG, "WAN Group Count:%d", nCount);
     if (!isUsableCount(nCount))
         SL_LOG(CRITICAL, "Invalid value of WAN Group Count [%d]", nCount);
 
     for (ConnGrpInfo& xGroup : xGroups) {
-        for (Object xStored : kWanSide.groups(xNwHwList)) {
+        for (Object xStored : kWanSide.groups(xHardware)) {
             const Str sMode = xStored[dm::WanGroup::Mode];
             SL_LOG(DEBUG, "WAN Group Inteface Name:|%s| New Configuration Interface Name:|%s|", sMode.c_str(),
                    xGroup.sMode.c_str());
@@ -178,11 +178,11 @@ void sl_fillConnGrpInfo(ConnGroups& xGroups, Objects xNwHwList)
     }
 }
 
-GroupChange sl_getModifiedVendorObject(const ConnGrpInfo& xGroup, Objects xNwHwList)
+GroupChange sl_getModifiedVendorObject(const ConnGrpInfo& xGroup, const InHand& xInHand)
 {
     GroupChange xChange;
     if (xGroup.isWan() || xGroup.isLan())
-        reconcile(xGroup, xNwHwList, xChange);
+        reconcile(xGroup, xInHand, xChange);
     else
         SL_LOG(DEBUG, "Improper Connection Type:%s[LAN/WAN]", xGroup.sConnType.c_str());
 
@@ -195,9 +195,9 @@ GroupChange sl_getModifiedVendorObject(const ConnGrpInfo& xGroup, Objects xNwHwL
     return xChange;
 }
 
-GroupChange sl_updateVendorConfig(xSlRequest& xRequest, Objects xNwHwList, const ConnGrpInfo& xGroup)
+GroupChange sl_updateVendorConfig(xSlRequest& xRequest, const InHand& xInHand, const ConnGrpInfo& xGroup)
 {
-    const GroupChange xChange = sl_getModifiedVendorObject(xGroup, xNwHwList);
+    const GroupChange xChange = sl_getModifiedVendorObject(xGroup, xInHand);
     if (!xChange.bModified) {
         SL_LOG(DEBUG, "No new information found in this Interface Registration Notification");
         return xChange;
@@ -233,13 +233,13 @@ int sl_addRemInterfaceUCISection(const ConnGrpInfo& xGroup, uint32_t unOper)
     return unOper == OBJ_ADD ? addHardwareSection(xGroup.sIfname) : deleteHardwareSection(xGroup.sIfname);
 }
 
-int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, Objects xNwHwList, GroupState xState)
+int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHand& xInHand, GroupState xState)
 {
     if (!xGroup.isWan() && !xGroup.isLan()) {
         SL_LOG(ERROR, "Unknown Connection Type:%s[LAN/WAN]", xGroup.sConnType.c_str());
         return -1;
     }
-    sl_initConn(xRequest, xGroup.sConnType, xGroup.sIfname, xNwHwList, xState);
+    sl_initConn(xRequest, xGroup.sConnType, xGroup.sIfname, xInHand, xState);
     sl_reloadNetwork();
     return 0;
 }

@@ -27,8 +27,9 @@ using ConnGroups = RecordList<ConnGrpInfo>;
 // Each "Type" parameter opens a record. When memory runs out, the records read so far are kept.
 void sl_getConnGrpInfo(Params xParams, ConnGroups& xGroups);
 
-// Completes each record from the stored WAN group of its mode; its own mode and link state stay.
-void sl_fillConnGrpInfo(ConnGroups& xGroups, Objects xNwHwList);
+// Completes each record from the stored WAN group of its mode, in a list that holds the vendor hardware
+// subtree; its own mode and link state stay.
+void sl_fillConnGrpInfo(ConnGroups& xGroups, Objects xHardware);
 
 struct GroupChange : GroupState {
     bool bModified = false;
@@ -36,14 +37,14 @@ struct GroupChange : GroupState {
     Path sGroupObjName;
 };
 
-// Brings xNwHwList, the handler's working copy, in line with the record.
-GroupChange sl_getModifiedVendorObject(const ConnGrpInfo& xGroup, Objects xNwHwList);
+// Brings the groups of the request in hand, the handler's working copy, in line with the record.
+GroupChange sl_getModifiedVendorObject(const ConnGrpInfo& xGroup, const InHand& xInHand);
 // The same, and when anything changed the answer to the host and the group's UCI section.
-GroupChange sl_updateVendorConfig(xSlRequest& xRequest, Objects xNwHwList, const ConnGrpInfo& xGroup);
+GroupChange sl_updateVendorConfig(xSlRequest& xRequest, const InHand& xInHand, const ConnGrpInfo& xGroup);
 
 // unOper is OBJ_ADD or OBJ_DEL.
 int sl_addRemInterfaceUCISection(const ConnGrpInfo& xGroup, uint32_t unOper);
 
 // Starts the group's connections and reloads the network. -1 only for a record that is neither LAN nor WAN.
-int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, Objects xNwHwList,
+int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHand& xInHand,
                         GroupState xState);

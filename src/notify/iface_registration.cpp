@@ -27,7 +27,7 @@ void sl_createTR181ObjStackinForLanIfaces(xSlRequest& xRequest, const ConnGrpInf
 }
 
 // The LAN connections span the ports, so they start once, after every port is known.
-int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, Objects xNwHwList, Caller xCaller = {})
+int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, const InHand& xInHand, Caller xCaller = {})
 {
     const ConnGrpInfo* pxFirst = nullptr;
     for (const ConnGrpInfo& xGroup : xGroups) {
@@ -35,20 +35,27 @@ int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, Objects x
             continue;
         if (pxFirst == nullptr)
             pxFirst = &xGroup;
-        sl_updateVendorConfig(xRequest, xNwHwList, xGroup);
+        sl_updateVendorConfig(xRequest, xInHand, xGroup);
         if (tavik_isInitDone() == 0)
             SL_LOG_FOR(xCaller, DEBUG, "TAVIK : already init done!");
         else
             sl_createTR181ObjStackinForLanIfaces(xRequest, xGroup);
     }
-    return pxFirst != nullptr ? sl_bringConnections(xRequest, *pxFirst, xNwHwList, {}) : 0;
+    return pxFirst != nullptr ? sl_bringConnections(xRequest, *pxFirst, xInHand, {}) : 0;
+}
+
+// The request in hand of a registration: its groups are a copy of the stored ones that it brings in line
+// with the report, and its answer holds the connections' new objects.
+InHand workingCopy(const xSlRequest& xRequest, Objects xHardware)
+{
+    return {.xGroups = xHardware, .xReply = xRequest.pxObjList, .xChanges = xRequest.pxObjList};
 }
 
 // A group that is reported as it is stored keeps its connections running.
-int registerWanGroup(xSlRequest& xRequest, const ConnGrpInfo& xGroup, Objects xNwHwList, int nResultSoFar)
+int registerWanGroup(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHand& xInHand, int nResultSoFar)
 {
-    const GroupChange xChange = sl_updateVendorConfig(xRequest, xNwHwList, xGroup);
-    return xChange.bModified ? sl_bringConnections(xRequest, xGroup, xNwHwList, xChange) : nResultSoFar;
+    const GroupChange xChange = sl_updateVendorConfig(xRequest, xInHand, xGroup);
+    return xChange.bModified ? sl_bringConnections(xRequest, xGroup, xInHand, xChange) : nResultSoFar;
 }
 
 } // namespace
@@ -70,10 +77,12 @@ int sl_handleIfaceRegistration(xSlRequest& xRequest)
             xGroup.sBond = "false";
     }
 
-    int nRet = registerLanGroups(xRequest, xGroups, xHardware);
+    // The working copy of the groups is what the registration's lookups go by.
+    const InHand xInHand = workingCopy(xRequest, xHardware);
+    int nRet = registerLanGroups(xRequest, xGroups, xInHand);
     for (const ConnGrpInfo& xGroup : xGroups) {
         if (xGroup.isWan())
-            nRet = registerWanGroup(xRequest, xGroup, xHardware, nRet);
+            nRet = registerWanGroup(xRequest, xGroup, xInHand, nRet);
     }
     tavik_sl_MultiBridge_handler();
     return nRet;
@@ -88,11 +97,12 @@ int sl_WANModeChange(xSlRequest& xRequest)
     sl_getConnGrpInfo(xRequest.pxParamList, xGroups);
     sl_fillConnGrpInfo(xGroups, xHardware);
 
+    const InHand xInHand = workingCopy(xRequest, xHardware);
     int nRet = 0;
     for (const ConnGrpInfo& xGroup : xGroups) {
         if (xGroup.isWan()) {
             SL_LOG(DEBUG, "Processing WAN Mode %s ...", xGroup.sMode.c_str());
-            nRet = registerWanGroup(xRequest, xGroup, xHardware, nRet);
+            nRet = registerWanGroup(xRequest, xGroup, xInHand, nRet);
         }
     }
     return nRet;

@@ -25,10 +25,10 @@ ReplyObject addPort(Reply& xReply, const Aliases& xAliases)
         .setWithId(dm::BridgePort::Alias, xAliases.of("BridgePort"));
 }
 
-Members addMemberPorts(Reply& xReply, Objects xNwHwList, Caller xCaller = {})
+Members addMemberPorts(Reply& xReply, const InHand& xInHand, Caller xCaller = {})
 {
     Members xMembers;
-    for (Object xGroup : kLanSide.checkedGroups(xNwHwList, xCaller)) {
+    for (Object xGroup : kLanSide.checkedGroups(xInHand.xGroups, xCaller)) {
         const Str sL1Object = xGroup[dm::LanGroup::L1ObjectName];
         const Str sIfname = xGroup[dm::LanGroup::InterfaceName];
         const Str sEnable = xGroup[dm::LanGroup::Enable];
@@ -80,7 +80,7 @@ void addUpperObjects(Reply& xReply, const Aliases& xAliases, const Members& xMem
 
 } // namespace
 
-int sl_addLAN(xSlRequest& xRequest, Objects xNwHwList, const ConnCfg& xConnCfg)
+int sl_addLAN(xSlRequest& xRequest, const InHand& xInHand, const ConnCfg& xConnCfg)
 {
     SL_LOG(DEBUG, "Creating new LAN ...\n");
     const Aliases xAliases;
@@ -90,9 +90,9 @@ int sl_addLAN(xSlRequest& xRequest, Objects xNwHwList, const ConnCfg& xConnCfg)
     }
     Reply xReply(xRequest.pxObjList);
     addPort(xReply, xAliases).setWithId(dm::BridgePort::Name, kLanIfname);
-    const int nCount = xNwHwList.number(kLanSide.xGroupCount);
+    const int nCount = xInHand.xGroups.number(kLanSide.xGroupCount);
     SL_LOG(DEBUG, "LAN Group Count:%d\n", nCount);
-    const Members xMembers = addMemberPorts(xReply, xNwHwList);
+    const Members xMembers = addMemberPorts(xReply, xInHand);
 
     IfaceCfg xIfaceCfg;
     xIfaceCfg.sIfname = withBlanks(xMembers.sEnabledIfnames);

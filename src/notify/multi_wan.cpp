@@ -149,7 +149,7 @@ Value describeMembership(const MWANGrpInfo& xMember, Str sDescription, Caller xC
     return sTagged;
 }
 
-int sl_handleSingleMWANInfo(Objects xReplyList, const MWANGrpInfo& xMember, const Connections& xStored,
+int sl_handleSingleMWANInfo(const InHand& xInHand, const MWANGrpInfo& xMember, const Connections& xStored,
                             Str sDefWANUCI)
 {
     const Wan xWan = xStored.withSection(xMember.sConnName);
@@ -171,14 +171,14 @@ int sl_handleSingleMWANInfo(Objects xReplyList, const MWANGrpInfo& xMember, cons
     const auto sMetric = decimal(bDefault ? kDefaultWanMetric : standbyMetric(sNewDescription));
     SL_LOG(DEBUG, "Setting metric %s to connection %s", sMetric.c_str(), xMember.sConnName.c_str());
     const int nProvided =
-        xMember.nOper == OBJ_ADD ? provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xReplyList) : 0;
+        xMember.nOper == OBJ_ADD ? provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xInHand) : 0;
     const UciSection xSection(xMember.sConnName);
     xSection.setMetric(sMetric);
     const int nCommitted = xSection.commit();
     sl_reloadNetwork();
 
     // The description is stored all the same: start-up takes the metric from it.
-    Reply xReply(xReplyList);
+    Reply xReply(xInHand.xReply);
     xReply.modify(sIpv4ObjName).set("X_KORVEN_COM_Description", sNewDescription);
     return nProvided != 0 || nCommitted != 0 ? -1 : xReply.result();
 }
@@ -222,9 +222,10 @@ int sl_handleMWANInfo(xSlRequest& xRequest)
             return -1;
         xDefault = xNew;
     }
+    const InHand xInHand = {.xReply = xRequest.pxObjList};
     int nRet = 0;
     for (const MWANGrpInfo& xMember : xMembers) {
-        if (sl_handleSingleMWANInfo(xRequest.pxObjList, xMember, xStored, xDefault.sUCISection) != 0)
+        if (sl_handleSingleMWANInfo(xInHand, xMember, xStored, xDefault.sUCISection) != 0)
             nRet = -1;
     }
     return nRet;
@@ -257,7 +258,7 @@ int sl_handleMWANDefWANChangeReq(xSlRequest& xRequest)
 
     Wan xNew;
     if (findWanBySection(sNewDefWANUCI, xNew) != 0 || !newReplyList(xRequest) ||
-        moveDefaultRoute(xRequest.pxObjList, xOld, xNew) != 0)
+        moveDefaultRoute({.xReply = xRequest.pxObjList}, xOld, xNew) != 0)
         return -1;
     Reply xReply(xRequest.pxObjList);
     answerDefaultMove(xReply, xOld, xNew);

@@ -17,9 +17,9 @@ ReplyObject addLayer(Reply& xReply, Str sTable, ParamId xEnable, ParamId xAlias,
         .setWithId(xAlias, sAlias);
 }
 
-int findAtmLine(Objects xNwHwList, Value& sLine)
+int findAtmLine(const InHand& xInHand, Value& sLine)
 {
-    const NwHardware xHardware(xNwHwList);
+    const NwHardware xHardware(xInHand);
     if (!xHardware)
         return -1;
     const int nCount = xHardware.number(kWanSide.xGroupCount);
@@ -38,7 +38,7 @@ int findAtmLine(Objects xNwHwList, Value& sLine)
 }
 
 // The stored link on the detected circuit, or else a new one.
-int provideAtmLink(Reply& xReply, Objects xNwHwList, const ConnCfg& xConnCfg, const Aliases& xAliases,
+int provideAtmLink(Reply& xReply, const InHand& xInHand, const ConnCfg& xConnCfg, const Aliases& xAliases,
                    Value& sLink)
 {
     const Value sCircuit = Value::format("%s/%s", xConnCfg.sVPI.c_str(), xConnCfg.sVCI.c_str());
@@ -54,7 +54,7 @@ int provideAtmLink(Reply& xReply, Objects xNwHwList, const ConnCfg& xConnCfg, co
     }
 
     Value sLine;
-    if (findAtmLine(xNwHwList, sLine) != 0)
+    if (findAtmLine(xInHand, sLine) != 0)
         return -1;
     addLayer(xReply, "Device.ATM.Link.", dm::AtmLink::Enable, dm::AtmLink::Alias, xAliases.of("ATMLink"))
         .setWithId(dm::AtmLink::LowerLayers, sLine)
@@ -146,7 +146,7 @@ void sl_createDelObjList(Objects xList, Str sWANObjName, Value sBelow)
 
 } // namespace
 
-int sl_addWAN(xSlRequest& xRequest, Objects xNwHwList, const ConnCfg& xConnCfg, bool bAutoWAN, int nWANIndex)
+int sl_addWAN(xSlRequest& xRequest, const InHand& xInHand, const ConnCfg& xConnCfg, bool bAutoWAN, int nWANIndex)
 {
     SL_LOG(DEBUG, "Creating new WAN ...\n");
     const Aliases xAliases;
@@ -157,13 +157,13 @@ int sl_addWAN(xSlRequest& xRequest, Objects xNwHwList, const ConnCfg& xConnCfg, 
     else if (xConnCfg.sConnMode == "PTM")
         sL1Object = "Device.PTM.Link.1.";
     else if (xConnCfg.sConnMode == "ATM" &&
-             provideAtmLink(xChain, xNwHwList, xConnCfg, xAliases, sL1Object) != 0)
+             provideAtmLink(xChain, xInHand, xConnCfg, xAliases, sL1Object) != 0)
         return -1;
 
     addUpperLayers(xChain, xConnCfg, xAliases, sL1Object);
     if (xChain.failed())
         return -1;
-    return sl_WANAdd(xRequest, xNwHwList, {.bOwnSL = true, .bAutoWANAdd = bAutoWAN, .nWANIndex = nWANIndex},
+    return sl_WANAdd(xRequest, xInHand, {.bOwnSL = true, .bAutoWANAdd = bAutoWAN, .nWANIndex = nWANIndex},
                      xAliases.ipInterfacePath());
 }
 

@@ -186,7 +186,7 @@ TEST_P(LookupTest, AnImpossibleGroupCountHidesTheGroups)
     for (const std::string sCount : {"0", "32767"}) {
         sl_setValue(xHardware, dm::NwHardware::WANGroupNumberOfEntries, sCount.c_str());
         bool bLink = false;
-        EXPECT_EQ(sl_isL1Enabled(kPtm, xHardware, bLink), -1);
+        EXPECT_EQ(sl_isL1Enabled(kPtm, {.xGroups = xHardware}, bLink), -1);
         EXPECT_THAT(takeMessages(gw, LOG_ERR),
                     ElementsAre("Invalid value of WAN Group Count [" + sCount + "]\n"));
     }
@@ -396,7 +396,8 @@ TEST_P(LookupTest, AnInterfaceLeadsToItsL1ObjectOrLeavesTheAnswerAlone)
 
     EXPECT_EQ(sl_isLANPort("eth0_4"), 0);
     EXPECT_EQ(sl_isLANPort("eth0"), -1);
-    EXPECT_EQ(sl_isLANPort("eth1", readSubtree(kNwHardwarePath)), -1);
+    const DbList xHardware = readSubtree(kNwHardwarePath);
+    EXPECT_EQ(sl_isLANPort("eth1", {.xGroups = xHardware}), -1);
 }
 
 TEST_P(LookupTest, ABridgeHoldsThePortsWhoseHardwareIsEnabled)

@@ -102,7 +102,8 @@ protected:
         return gw.invoke([&](xSlRequest& xRequest) {
             ConnCfg xConnCfg;
             xConnCfg.sConnMode = psMode;
-            return sl_addLAN(xRequest, NwHardware(), xConnCfg);
+            const NwHardware xHardware;
+            return sl_addLAN(xRequest, {.xGroups = xHardware}, xConnCfg);
         });
     }
 };

@@ -1,0 +1,23 @@
+// The request in hand, as the lookups below a handler must see it. The database still holds what was there
+// before the request, so a lookup reads the stored values through these lists.
+#pragma once
+
+#include "common/lists.h"
+#include "common/uci_section.h"
+
+struct InHand {
+    // The registration's working copy of the hardware groups. Null outside a registration: then the stored
+    // groups are read.
+    Objects xGroups = {};
+    // The answer so far, with the names that have changed since the database was read.
+    Objects xReply = {};
+    // The request's own objects, with values that the database does not have yet.
+    Objects xChanges = {};
+    // Whether UCI has failed since the request came in.
+    UciWatch xUci = {};
+
+    // For a lookup that goes by the database and the groups alone.
+    InHand onlyGroups() const { return {.xGroups = xGroups}; }
+    // The same request, once its groups have been read, so that the lookups below share that read.
+    InHand withGroups(Objects xRead) const { return {xRead, xReply, xChanges, xUci}; }
+};
