@@ -69,11 +69,6 @@ Value withBlanks(Str sList)
     return replaced(sList, ',', ' ');
 }
 
-Value withCommas(Str sList)
-{
-    return replaced(sList, ' ', ',');
-}
-
 bool appendName(Value& sList, Str sName, Str sSeparator, Caller xCaller)
 {
     if (sName.empty() || appendWhole(sList, sName, sSeparator))

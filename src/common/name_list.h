@@ -9,7 +9,6 @@
 Tokens namesIn(Str sList);
 bool hasName(Str sList, Str sName);
 Value withBlanks(Str sList);
-Value withCommas(Str sList);
 
 // A name that does not fit is left out whole, with an ERROR line.
 bool appendName(Value& sList, Str sName, Str sSeparator, Caller xCaller = {});
