@@ -5,7 +5,7 @@
 
 #include "common/error_object.h"
 #include "common/reply.h"
-#include "common/uci_section.h"
+#include "common/in_hand.h"
 #include "connection/bridge_ports.h"
 #include "extensions/mac_clone.h"
 #include "extensions/multi_bridge.h"
@@ -109,7 +109,7 @@ int addStaticRoutes(xSlRequest& xRequest, Caller xCaller = {})
     return afterRouteChange(0);
 }
 
-int checkDeletion(xSlRequest& xRequest, Object xObj)
+int checkDeletion(xSlRequest& xRequest, const InHand& /*xInHand*/, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::IpInterface:
@@ -123,7 +123,7 @@ int checkDeletion(xSlRequest& xRequest, Object xObj)
     }
 }
 
-int carryOutDeletion(xSlRequest& xRequest, Object xObj)
+int carryOutDeletion(xSlRequest& xRequest, const InHand& xInHand, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::IpInterface:
@@ -138,7 +138,7 @@ int carryOutDeletion(xSlRequest& xRequest, Object xObj)
         // Beside an IP interface a port is that connection's own.
         return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL)
                    ? 0
-                   : takeWanOutOfBridge({.xReply = xRequest.pxObjList}, xObj.name());
+                   : takeWanOutOfBridge(xInHand, xObj.name());
     default:
         return 0;
     }
@@ -146,11 +146,11 @@ int carryOutDeletion(xSlRequest& xRequest, Object xObj)
 
 // The host keeps every object of a refused request, so all refusals come before the first deletion.
 // A refusal also frees the objects: the walk must not go on after one.
-int deleteObjects(xSlRequest& xRequest)
+int deleteObjects(xSlRequest& xRequest, const InHand& xInHand)
 {
     for (const auto pfStep : {checkDeletion, carryOutDeletion}) {
         for (Object xObj : Objects(xRequest.pxObjList)) {
-            if (const int nRet = xObj.has(OBJ_DEL) ? pfStep(xRequest, xObj) : 0; nRet != 0)
+            if (const int nRet = xObj.has(OBJ_DEL) ? pfStep(xRequest, xInHand, xObj) : 0; nRet != 0)
                 return nRet;
         }
     }
@@ -190,20 +190,19 @@ Outcome serveChange(xSlRequest& xRequest, Object xObj)
     }
 }
 
-Outcome serveObject(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
+Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Caller xCaller = {})
 {
     SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
     const Objects xObjects = xRequest.pxObjList;
     const Oid eOid = xObj.oid();
     if (xObj.has(OBJ_ADD) && eOid == Oid::IpInterface)
-        return sl_WANAdd(xRequest, {.xReply = xObjects, .xChanges = xObjects}, {},
-                         sl_getObjName(xObjects, Oid::IpInterface));
+        return sl_WANAdd(xRequest, xInHand, {}, sl_getObjName(xObjects, Oid::IpInterface));
     if (xObj.has(OBJ_ADD) && eOid == Oid::Vlan)
         return sl_VLANAdd(xRequest);
     if (xObj.has(OBJ_ADD) && eOid == Oid::Ipv4Forwarding)
         return addStaticRoutes(xRequest);
     if (xObj.has(OBJ_DEL))
-        return deleteObjects(xRequest);
+        return deleteObjects(xRequest, xInHand);
     if (eOid == Oid::MultiBridge || eOid == Oid::MultiBridgeEntry)
         return tavik_sl_MultiBridge_handler(xObjects);
     if (eOid == Oid::MacClone)
@@ -211,7 +210,7 @@ Outcome serveObject(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     return xObj.has(OBJ_MODIFY) ? serveChange(xRequest, xObj) : std::nullopt;
 }
 
-int sl_wanModify(xSlRequest& xRequest)
+int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
 {
     SL_LOG(DEBUG, "Modification request from:0x%x [TR69:0x%x WEB:0x%x TOLVD:0x%x]\n", xRequest.unFrom, TR69,
            WEB, TOLVD);
@@ -229,7 +228,7 @@ int sl_wanModify(xSlRequest& xRequest)
     if (const int nResult = hasDnsObject(xObjects) ? dns_modify(xRequest) : 0; nResult != 0)
         return nResult;
     for (Object xObj : xObjects) {
-        if (const Outcome nResult = serveObject(xRequest, xObj))
+        if (const Outcome nResult = serveObject(xRequest, xInHand, xObj))
             return *nResult;
     }
     return 0;
@@ -239,8 +238,9 @@ int sl_wanModify(xSlRequest& xRequest)
 
 int sl_handleNetworkModify(xSlRequest& xRequest)
 {
-    const UciWatch xUci;
-    const int nRet = sl_wanModify(xRequest);
+    // A modification's objects are its changes, and the host takes its answer from the same list.
+    const InHand xInHand = {.xReply = xRequest.pxObjList, .xChanges = xRequest.pxObjList};
+    const int nRet = sl_wanModify(xRequest, xInHand);
     // The management server's change is stored by the time it is activated, so it cannot be turned down.
-    return nRet == 0 && (xRequest.unFrom & TR69) == 0 ? xUci.result() : nRet;
+    return nRet == 0 && (xRequest.unFrom & TR69) == 0 ? xInHand.xUci.result() : nRet;
 }

@@ -45,10 +45,10 @@ int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, const InH
 }
 
 // The request in hand of a registration: its groups are a copy of the stored ones that it brings in line
-// with the report, and its answer holds the connections' new objects.
+// with the report.
 InHand workingCopy(const xSlRequest& xRequest, Objects xHardware)
 {
-    return {.xGroups = xHardware, .xReply = xRequest.pxObjList, .xChanges = xRequest.pxObjList};
+    return {.xGroups = xHardware, .xReply = xRequest.pxObjList};
 }
 
 // A group that is reported as it is stored keeps its connections running.
