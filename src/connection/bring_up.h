@@ -10,16 +10,16 @@ struct StoredConnection {
     // The IP interface of the default WAN, if there is one.
     Str sDefGatewayObj = {};
     bool bWAN = false;
-    // Configures an IP WAN that the database does not show as being in use.
-    bool bWanted = false;
     // The request that brings it up: its groups, and the names that its reply has changed already.
     const InHand& xInHand;
 };
 
 // xList holds xInterface with everything below it.
-// An IP WAN is only configured when it is in use: as a default WAN, in a multi-WAN group or in a bridge.
-// Then it is even if disabled.
+// Start-up configures an IP WAN only when it is in use: as a default WAN, in a multi-WAN group or in a bridge.
+// Then it is even if disabled. A LAN is configured unless it is disabled.
 int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
+// A handler that takes an IP WAN into use configures it even when the database does not show it in use.
+int takeIpConnIntoUse(Object xInterface, const StoredConnection& xConn);
 int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 
 // The pieces that a modification needs to write the same section again. They read the stored values with the

@@ -8,6 +8,27 @@
 #include "connection/stored_stack.h"
 #include "extensions/led.h"
 
+namespace {
+
+// The metric that the old default's description stands for. -1 when that cannot be read.
+int giveBackMetric(const Wan& xOld, Caller xCaller)
+{
+    int nMetric = kPlainWanMetric;
+    if (readWanMetric(xOld.sObjName, nMetric, xCaller) != 0)
+        return -1;
+    UciSection(xOld.sUCISection, xCaller).setMetric(decimal(nMetric));
+    return 0;
+}
+
+// A bridged WAN keeps its own metric.
+void setDefaultMetric(const Wan& xNew, Caller xCaller)
+{
+    if (!isBridgedWan(xNew.sObjName))
+        UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
+}
+
+} // namespace
+
 int findDefaultWan(Wan& xWan, Caller xCaller)
 {
     const DbList xDefaults =
@@ -31,32 +52,27 @@ int describeWan(Str sObjName, Wan& xWan, Caller xCaller)
 
 int moveDefaultRoute(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
-    if (setDefaultMetrics(xInHand, xOld, xNew, xCaller) != 0)
+    if (handOverDefault(xInHand, xOld, xNew, xCaller) != 0)
         return -1;
     sl_sendDefWANChangeNotification(xOld, xNew);
     sl_reloadNetwork();
     return 0;
 }
 
-int setDefaultMetrics(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller)
+int handOverDefault(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller)
 {
     if (!xOld && !xNew)
         return 0;
     const UciWatch xUci;
-    if (xOld) {
-        int nMetric = kPlainWanMetric;
-        if (readWanMetric(xOld.sObjName, nMetric, xCaller) != 0)
-            return -1;
-        UciSection(xOld.sUCISection, xCaller).setMetric(decimal(nMetric));
-    }
-    int nProvided = 0;
+    if (xOld && giveBackMetric(xOld, xCaller) != 0)
+        return -1;
+    int nTaken = 0;
     if (xNew && !xUci.failed()) {
-        nProvided = provideSection(xNew.sObjName, xNew.sUCISection, true, xInHand);
-        if (!isBridgedWan(xNew.sObjName))
-            UciSection(xNew.sUCISection, xCaller).setMetric(decimal(kDefaultWanMetric));
+        nTaken = takeWanIntoUse(xNew.sObjName, xNew.sUCISection, true, xInHand);
+        setDefaultMetric(xNew, xCaller);
     }
     commitSections(xCaller);
-    return nProvided != 0 ? -1 : xUci.result();
+    return nTaken != 0 ? -1 : xUci.result();
 }
 
 int sl_sendDefWANChangeNotification(const Wan& xOld, const Wan& xNew)

@@ -17,13 +17,13 @@ struct Wan {
 int findDefaultWan(Wan& xWan, Caller xCaller = {});
 int describeWan(Str sObjName, Wan& xWan, Caller xCaller = {});
 
-// The whole move: the metrics, the notification and the reload.
+// The whole move: the hand-over, the notification and the reload.
 int moveDefaultRoute(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller = {});
 
 // Its steps, for handlers that do other work in between.
-// The old default gets back the metric that its description stands for. The new one is brought up
-// if it has no section, which may add to the reply.
-int setDefaultMetrics(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller = {});
+// The old default gets back the metric that its description stands for. The new one is taken into use,
+// which may add to the reply, and gets the default's metric unless it is bridged.
+int handOverDefault(const InHand& xInHand, const Wan& xOld, const Wan& xNew, Caller xCaller = {});
 int sl_sendDefWANChangeNotification(const Wan& xOld, const Wan& xNew);
 
 // Asks the host to store the move. An end that the request itself changes is passed empty.

@@ -21,10 +21,15 @@ public:
     {
     }
 
+    // Start-up's test.
     bool isWanted(Objects xList, Caller xCaller = {}) const;
+    // The test for a connection that a handler takes into use.
+    bool mayTakeIntoUse(Caller xCaller = {}) const;
     int run();
 
 private:
+    bool isEnabled(Caller xCaller) const;
+    bool isInUse(Objects xList) const;
     bool isLoopback() const { return m_xConn.sUCISection == "loopback"; }
     int createDevice(Value& sIface);
     int writeAddress(Str sIface);
@@ -45,14 +50,28 @@ private:
     bool m_bDnsValid = true;
 };
 
-bool IpBringUp::isWanted(Objects xList, Caller xCaller) const
+bool IpBringUp::isEnabled(Caller xCaller) const
 {
     SL_LOG_FOR(xCaller, DEBUG, "InterfaceObjName: %s\n", m_sObjName.c_str());
-    const bool bDisabled = isDisabled(m_xInterface, dm::IpInterface::Enable, xCaller);
-    if (!m_xConn.bWAN)
-        return !bDisabled;
-    return m_xConn.bWanted || asksForDefaultRoute(m_xInterface) || sl_getDefWan(m_sObjName) == 0 ||
+    return !isDisabled(m_xInterface, dm::IpInterface::Enable, xCaller);
+}
+
+bool IpBringUp::isInUse(Objects xList) const
+{
+    return asksForDefaultRoute(m_xInterface) || sl_getDefWan(m_sObjName) == 0 ||
            tavik_sl_isMultiWan(xList, m_sObjName) == 0 || tavik_sl_isBridgeMember(m_xConn.sIfname) == 0;
+}
+
+bool IpBringUp::isWanted(Objects xList, Caller xCaller) const
+{
+    const bool bEnabled = isEnabled(xCaller);
+    return m_xConn.bWAN ? isInUse(xList) : bEnabled;
+}
+
+bool IpBringUp::mayTakeIntoUse(Caller xCaller) const
+{
+    const bool bEnabled = isEnabled(xCaller);
+    return m_xConn.bWAN || bEnabled;
 }
 
 int IpBringUp::run()
@@ -218,6 +237,16 @@ int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xCo
 {
     IpBringUp xBringUp(xInterface, xConn);
     if (!xBringUp.isWanted(xList)) {
+        SL_LOG(DEBUG, "END_FUNCTION\n");
+        return -1;
+    }
+    return xBringUp.run();
+}
+
+int takeIpConnIntoUse(Object xInterface, const StoredConnection& xConn)
+{
+    IpBringUp xBringUp(xInterface, xConn);
+    if (!xBringUp.mayTakeIntoUse()) {
         SL_LOG(DEBUG, "END_FUNCTION\n");
         return -1;
     }

@@ -45,7 +45,12 @@ int StoredStack::bringUp(const StoredConnection& xConn) const
     return xPpp ? sl_bringPPPConn(xPpp, pppInterface(), xConn) : sl_bringIPConn(xIp, ipInterface(), xConn);
 }
 
-int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, const InHand& xInHand)
+int StoredStack::takeIntoUse(const StoredConnection& xConn) const
+{
+    return xPpp ? sl_bringPPPConn(xPpp, pppInterface(), xConn) : takeIpConnIntoUse(ipInterface(), xConn);
+}
+
+int takeWanIntoUse(Str sMappingObjName, Str sUCISection, bool bDefault, const InHand& xInHand)
 {
     if (!isSectionName(sUCISection) || UciSection(sUCISection).exists())
         return 0;
@@ -61,14 +66,13 @@ int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, const In
         !xL1.bL1LinkEnabled)
         return 0;
 
-    const InHand xProviding = {.xGroups = xHardware, .xReply = xInHand.xReply};
+    const InHand xTaking = {.xGroups = xHardware, .xReply = xInHand.xReply};
     const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
                                     .sUCISection = sUCISection,
                                     .sDefGatewayObj = bDefault ? sMappingObjName : "",
                                     .bWAN = true,
-                                    .bWanted = true,
-                                    .xInHand = xProviding};
-    int nRet = xStack.bringUp(xConn);
+                                    .xInHand = xTaking};
+    int nRet = xStack.takeIntoUse(xConn);
     if (xInHand.xReply && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
         nRet = -1;
     sl_reloadNetwork();

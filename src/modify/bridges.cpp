@@ -114,7 +114,7 @@ int moveWanToPort(Objects xObjects, const Bridge& xBridge, Object xLink, Str sAl
         sl_getL1ObjNameFromConnIfName(sMember, true, sL1Object);
 
     if (!isBridgePort(sOldPort)) {
-        if (provideSection(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
+        if (takeWanIntoUse(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
                            false) != 0)
             return -1;
     } else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort({.xReply = xObjects}, sOldPort) != 0) {

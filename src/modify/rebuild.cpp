@@ -36,6 +36,12 @@ int announce(const Activation& xActivation, const StoredStack& xStack, const Con
     return announceRebuild(xActivation.xRequest, xConn, sNewIfname, xAddress, xAddress, xL1.bL1LinkEnabled);
 }
 
+// What was running comes back, even if start-up would pass it over.
+int bringBack(const StoredStack& xStack, const StoredConnection& xConn, bool bRunning)
+{
+    return bRunning ? xStack.takeIntoUse(xConn) : xStack.bringUp(xConn);
+}
+
 void logFailure(Str sUCISection, Str sConnIfname, Caller xCaller = {})
 {
     SL_LOG_FOR(xCaller, CRITICAL, "Connection Modification failed for %s[%s]\n", sUCISection.c_str(),
@@ -58,21 +64,20 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     SL_LOG(DEBUG, "sSubnetMask: %s\n", xStack.xIp.value(dm::Ipv4Address::SubnetMask).c_str());
 
     const ConnectionEntry xEntry = sl_getConnInfo(xStack.sConnIfname, xActivation.xInHand.xGroups);
-    // What was running comes back, even if start-up would pass it over.
-    const bool bWanted =
+    const bool bRunning =
         UciSection(xEntry.sUCISection).exists() && !isFalse(xStack.ipInterface()[dm::IpInterface::Enable]);
     const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
                                     .sUCISection = xEntry.sUCISection,
                                     .sDefGatewayObj = xActivation.sDefWANObjName,
                                     .bWAN = xEntry.bWAN,
-                                    .bWanted = bWanted,
                                     .xInHand = xActivation.xInHand};
+
     // What comes back as it was has kept running.
     const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);
     // It has no layers below it, and never goes down.
     if (xEntry.sUCISection == "loopback")
-        return xStack.bringUp(xConn);
+        return bringBack(xStack, xConn, bRunning);
     ConnL1Info xL1;
     if (const int nRet = sl_getConnInfoFromDBConfig(xStack.lowerLayer(), CHECKING, {}, xL1); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s\n",
@@ -81,7 +86,7 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     }
     sl_deleteWANIface(xL1, xEntry.sUCISection);
 
-    int nRet = xStack.bringUp(xConn);
+    int nRet = bringBack(xStack, xConn, bRunning);
     const DeviceChange xDevice(xConn, xL1);
     if (const int nFollowed = xDevice.follow(xStack.ipInterface().path()); nRet == 0)
         nRet = nFollowed;

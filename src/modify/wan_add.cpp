@@ -261,7 +261,7 @@ int WanAdd::apply()
     if (!isType(kAddrTypePppoa))
         m_sDevice = sl_createWANIface(m_xL1, m_xWan.sUCISection, m_xInHand, m_xL1.bL1LinkEnabled);
     m_xWan.sIfname = connectionName(m_xWan.sUCISection, m_sAddrType, false, m_sDevice);
-    if (xUci.failed() || setDefaultMetrics(m_xInHand, m_xOldDefault, {}) != 0)
+    if (xUci.failed() || handOverDefault(m_xInHand, m_xOldDefault, {}) != 0)
         return -1;
     writeSection();
     if (xUci.failed())

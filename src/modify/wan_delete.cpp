@@ -125,7 +125,7 @@ int WanDelete::deleteSections() const
 
 int WanDelete::apply()
 {
-    if (deleteSections() != 0 || setDefaultMetrics({.xReply = m_xRequest.pxObjList}, {}, m_xNewDefault) != 0)
+    if (deleteSections() != 0 || handOverDefault({.xReply = m_xRequest.pxObjList}, {}, m_xNewDefault) != 0)
         return -1;
 
     if (m_bDefaultConn)

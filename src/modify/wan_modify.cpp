@@ -75,7 +75,7 @@ int assignDefaultGateway(Objects xObjects, const Wan& xOld, Caller xCaller = {})
         return 0;
     if (samePath(xOld.sObjName, xNew.sObjName)) {
         SL_LOG_FOR(xCaller, DEBUG, "TAVIK : skip same obj (%s)", xNew.sObjName.c_str());
-        return setDefaultMetrics({.xReply = xObjects}, {}, xNew, xCaller);
+        return handOverDefault({.xReply = xObjects}, {}, xNew, xCaller);
     }
 
     Reply xReply(xObjects, xCaller);

@@ -171,7 +171,7 @@ int sl_handleSingleMWANInfo(const InHand& xInHand, const MWANGrpInfo& xMember, c
     const auto sMetric = decimal(bDefault ? kDefaultWanMetric : standbyMetric(sNewDescription));
     SL_LOG(DEBUG, "Setting metric %s to connection %s", sMetric.c_str(), xMember.sConnName.c_str());
     const int nProvided =
-        xMember.nOper == OBJ_ADD ? provideSection(xWan.sObjName, xWan.sUCISection, bDefault, xInHand) : 0;
+        xMember.nOper == OBJ_ADD ? takeWanIntoUse(xWan.sObjName, xWan.sUCISection, bDefault, xInHand) : 0;
     const UciSection xSection(xMember.sConnName);
     xSection.setMetric(sMetric);
     const int nCommitted = xSection.commit();

@@ -137,11 +137,11 @@ TEST_P(ConnectionStartTest, ADefaultThatCannotBeReadIsNotTakenIntoUse)
     // The hardware groups, then the connection.
     for (const size_t unRead : {1, 2}) {
         gw.platform().xReads.failAt(unRead);
-        EXPECT_EQ(setDefaultMetrics({}, {}, xNew), -1) << unRead;
+        EXPECT_EQ(handOverDefault({}, {}, xNew), -1) << unRead;
         EXPECT_EQ(gw.uciType("wan8"), "") << unRead;
     }
     gw.platform().xReads.failAt(0);
-    EXPECT_EQ(setDefaultMetrics({}, {}, xNew), 0);
+    EXPECT_EQ(handOverDefault({}, {}, xNew), 0);
     EXPECT_EQ(gw.uci("wan8")["metric"], "0");
 }
 
