@@ -16,36 +16,38 @@ constexpr DnsEntryIds kForwardingIds = {dm::DnsForwarding::Enable, dm::DnsForwar
                                         dm::DnsForwarding::DNSServer, dm::DnsForwarding::Interface,
                                         dm::DnsForwarding::Type};
 
-void takeStatus(Str sStatus, DnsStatus& eStatus)
+// Any other text names none.
+std::optional<DnsStatus> statusOf(Str sStatus)
 {
     if (sStatus == "Enabled")
-        eStatus = DNS_ENABLED;
-    else if (sStatus == "Disabled")
-        eStatus = DNS_DISABLED;
-    else if (sStatus == "Error")
-        eStatus = DNS_ERROR;
+        return DNS_ENABLED;
+    if (sStatus == "Disabled")
+        return DNS_DISABLED;
+    if (sStatus == "Error")
+        return DNS_ERROR;
+    return std::nullopt;
 }
 
-void takeSwitches(Object xObj, DnsRelayConfig& xConfig)
+void takeSettings(Object xObj, DnsSettings& xSettings)
 {
     for (Param xParam : xObj.params()) {
-        if (xParam.is(dm::DnsClient::Enable) || xParam.is(dm::DnsRelay::Enable))
-            xConfig.bEnable = xParam.value() == "1";
-        else if (xParam.is(dm::DnsClient::Status) || xParam.is(dm::DnsRelay::Status))
-            takeStatus(xParam.value(), xConfig.eStatus);
-        else if (xParam.is(dm::DnsClient::ServerNumberOfEntries) ||
-                 xParam.is(dm::DnsRelay::ForwardNumberOfEntries))
-            xConfig.nCount = toInt(xParam.value());
+        if (xParam.is(dm::DnsClient::Enable) || xParam.is(dm::DnsRelay::Enable)) {
+            xSettings.bEnable = xParam.value() == "1";
+        } else if (xParam.is(dm::DnsClient::Status) || xParam.is(dm::DnsRelay::Status)) {
+            if (const std::optional<DnsStatus> eStatus = statusOf(xParam.value()))
+                xSettings.eStatus = eStatus;
+        } else if (xParam.is(dm::DnsClient::ServerNumberOfEntries) ||
+                   xParam.is(dm::DnsRelay::ForwardNumberOfEntries)) {
+            xSettings.nCount = toInt(xParam.value());
+        }
     }
-    if (xObj.oid() == Oid::DnsRelay)
-        xConfig.bRelayEnable = xConfig.bEnable;
 }
 
 void takeEntry(Object xObj, const DnsEntryIds& xIds, DnsRelayFwdingConfig& xEntry)
 {
     xEntry.sObjName = xObj.path();
     xEntry.bEnable = xObj[xIds.xEnable] == "1";
-    takeStatus(xObj[xIds.xStatus], xEntry.eStatus);
+    xEntry.eStatus = statusOf(xObj[xIds.xStatus]).value_or(DNS_DISABLED);
     xEntry.sInterface = xObj[xIds.xInterface];
     xEntry.sDNSServer = xObj[xIds.xDNSServer];
     xEntry.sType = xObj[xIds.xType];
@@ -66,7 +68,7 @@ int writeStoredConfig(Caller xCaller = {})
     DnsRelayConfig xConfig;
     int nRet = takeDnsConfig(xList, xConfig, xCaller);
     // The file needs the LAN address alone, so it is worth writing even when an entry found no memory.
-    if (nRet != -1 && xConfig.bEnable) {
+    if (nRet != -1 && xConfig.relayEnabled()) {
         nRet = dns_writeConfig(xConfig.sLanAddress);
         if (nRet != 0)
             SL_LOG_FOR(xCaller, ERROR, "DNS RELAY : Writing dns relay configuration file failed\n");
@@ -99,8 +101,10 @@ int dns_getCfgFromDbObj(Objects xList, DnsRelayConfig& xConfig)
     xConfig.sLanAddress = xList.all().at(kLanAddressPath).params()["IPAddress"];
 
     for (Object xObj : xList) {
-        if (xObj.oid() == Oid::DnsClient || xObj.oid() == Oid::DnsRelay) {
-            takeSwitches(xObj, xConfig);
+        if (xObj.oid() == Oid::DnsRelay) {
+            takeSettings(xObj, xConfig.xRelay);
+        } else if (xObj.oid() == Oid::DnsClient) {
+            takeSettings(xObj, xConfig.xClient);
         } else if (const DnsEntryIds* pxIds = dnsEntryIdsOf(xObj)) {
             DnsRelayFwdingConfig* pxEntry = xConfig.xEntries.append();
             if (pxEntry == nullptr) {

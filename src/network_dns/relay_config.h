@@ -1,6 +1,8 @@
 // The relay's settings as the database has them, and the file that dnsmasq reads.
 #pragma once
 
+#include <optional>
+
 #include "common/database.h"
 #include "common/record_list.h"
 
@@ -22,18 +24,29 @@ struct DnsRelayFwdingConfig {
     DnsRelayFwdingConfig* pxNext = nullptr;
 };
 
-// When both the relay and the client are read, the one that comes last has the say in the first three.
-struct DnsRelayConfig {
-    bool bEnable = false;
-    DnsStatus eStatus = DNS_DISABLED;
+// What the relay's object, or the client's, says of itself. A switch or status it does not give stays unset.
+struct DnsSettings {
+    std::optional<bool> bEnable;
+    std::optional<DnsStatus> eStatus;
+    // Its entries, as it counts them.
     int nCount = 0;
-    // The relay's own switch, whatever the client says.
-    bool bRelayEnable = false;
+};
+
+struct DnsRelayConfig {
+    DnsSettings xRelay;
+    DnsSettings xClient;
     RecordList<DnsRelayFwdingConfig> xEntries{kDnsMemoryOwner};
     Value sLanAddress;
 
-    bool followsLan() const { return bRelayEnable || bEnable; }
-    bool isActive() const { return bEnable && eStatus == DNS_ENABLED; }
+    bool relayEnabled() const { return xRelay.bEnable.value_or(false); }
+    bool clientEnabled() const { return xClient.bEnable.value_or(false); }
+    // The relay file follows the LAN address when either of the two is enabled.
+    bool followsLan() const { return relayEnabled() || clientEnabled(); }
+
+    // WAN events go by the client's switch and status, and by the relay's where the client gives none.
+    bool wanEnable() const { return xClient.bEnable.value_or(relayEnabled()); }
+    DnsStatus wanStatus() const { return xClient.eStatus.value_or(xRelay.eStatus.value_or(DNS_DISABLED)); }
+    bool isActive() const { return wanEnable() && wanStatus() == DNS_ENABLED; }
 };
 
 // The two kinds of entry have the same parameters under different ids.

@@ -91,8 +91,8 @@ int followWanUp(const xSlRequest& xRequest, const DnsRelayConfig& xConfig, Param
         return -1;
     }
     if (!xConfig.isActive()) {
-        SL_LOG(ERROR, "DNS RELAY : DNSRelay is Not Active. Enable %d, Status %d\n", xConfig.bEnable,
-               xConfig.eStatus);
+        SL_LOG(ERROR, "DNS RELAY : DNSRelay is Not Active. Enable %d, Status %d\n", xConfig.wanEnable(),
+               xConfig.wanStatus());
         return 0;
     }
     const Str sInterface = xPayload["mappingobj"];

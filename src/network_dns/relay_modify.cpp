@@ -75,11 +75,12 @@ int DnsModification::check(Object xObj)
     return 0;
 }
 
+// Enabling the relay or the client rewrites the relay file; switching either off leaves it.
 int DnsModification::applySwitch(Object xObj) const
 {
     for (Param xParam : xObj.params()) {
-        const bool bEnable = xParam.is(dm::DnsClient::Enable) || xParam.is(dm::DnsRelay::Enable);
-        if (bEnable && xParam.value() == "1" && dns_writeConfig(m_xConfig.sLanAddress) != 0) {
+        const bool bSwitch = xParam.is(dm::DnsClient::Enable) || xParam.is(dm::DnsRelay::Enable);
+        if (bSwitch && xParam.value() == "1" && dns_writeConfig(m_xConfig.sLanAddress) != 0) {
             SL_LOG(ERROR, "DNS RELAY : Writing to dns relay configuration file failed\n");
             return -1;
         }
