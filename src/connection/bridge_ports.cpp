@@ -83,12 +83,17 @@ int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembe
     return 0;
 }
 
+int takeWanOffPort(const InHand& xInHand, Str sPortObjName, Str sLinkObjName)
+{
+    return removeBridgePort(xInHand, sPortObjName) != 0 || takeLinkOffPort(xInHand, sLinkObjName) != 0 ? -1 : 0;
+}
+
 int takeWanOutOfBridge(const InHand& xInHand, Str sPortObjName)
 {
     const auto sLink = findUserOf(sPortObjName, kEthLinkLayer);
     if (!sLink || sLink->empty())
         return sLink ? 0 : -1;
-    if (removeBridgePort(xInHand, sPortObjName) != 0 || takeLinkOffPort(xInHand, *sLink) != 0)
+    if (takeWanOffPort(xInHand, sPortObjName, *sLink) != 0)
         return -1;
     sl_reloadNetwork();
     return 0;

@@ -18,5 +18,8 @@ int removeBridgePort(const InHand& xInHand, Str sPortObjName);
 int takeLinkOffPort(const InHand& xInHand, Str sLinkObjName);
 int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembers = {});
 
-// Both steps for a port that is deleted by itself, and a reload. Does nothing unless a link lies on it.
+// A bridged WAN whose port goes leaves the bridge: the port leaves the member lists, and the WAN's link
+// comes to lie on the hardware that the port lay on. This is for the WAN that is deleted with its port.
+int takeWanOffPort(const InHand& xInHand, Str sPortObjName, Str sLinkObjName);
+// The same for a port that is deleted by itself, and a reload. Does nothing unless a link lies on it.
 int takeWanOutOfBridge(const InHand& xInHand, Str sPortObjName);

@@ -44,10 +44,10 @@ bool sl_checkNonBridgedATMWANConn(Str sATMObjName, Str sOwnEthLink)
 
 } // namespace
 
-int checkAtmDel(xSlRequest& xRequest)
+int checkAtmDel(xSlRequest& xRequest, Object xLink)
 {
     const Objects xObjects = xRequest.pxObjList;
-    const Path sATMObjName = sl_getObjName(xObjects, Oid::AtmLink);
+    const Path sATMObjName = xLink.path();
     const Path sEthLinkObjName = sl_getObjName(xObjects, Oid::EthLink);
     SL_LOG(DEBUG, "sATMObjName:|%s| sBridgeObjName:|%s| sEthLinkObjName:|%s|\n", sATMObjName.c_str(),
            sl_getObjName(xObjects, Oid::Vlan).c_str(), sEthLinkObjName.c_str());
@@ -57,18 +57,18 @@ int checkAtmDel(xSlRequest& xRequest)
     return 0;
 }
 
-int sl_atmDel(xSlRequest& xRequest)
+int sl_atmDel(xSlRequest& xRequest, Object xLink)
 {
-    if (const int nRet = checkAtmDel(xRequest); nRet != 0)
+    if (const int nRet = checkAtmDel(xRequest, xLink); nRet != 0)
         return nRet;
-    const DbList xLink = readSubtree(sl_getObjName(xRequest.pxObjList, Oid::AtmLink));
-    if (!xLink)
+    const DbList xStored = readSubtree(xLink.path());
+    if (!xStored)
         return -1;
-    const Value sLinkType = xLink.value(dm::AtmLink::LinkType);
+    const Value sLinkType = xStored.value(dm::AtmLink::LinkType);
     SL_LOG(DEBUG, "ATM LinkType:%s\n", sLinkType.c_str());
     if (sLinkType == "PPPoA")
         return 0;
-    const Value sName = xLink.value(dm::AtmLink::Name);
+    const Value sName = xStored.value(dm::AtmLink::Name);
     SL_LOG(DEBUG, "ATM Interface name:|%s|\n", sName.c_str());
     if (!sName.startsWith("nas"))
         return 0;

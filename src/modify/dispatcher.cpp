@@ -113,11 +113,11 @@ int checkDeletion(xSlRequest& xRequest, const InHand& /*xInHand*/, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::IpInterface:
-        return checkWANDel(xRequest);
+        return checkWANDel(xRequest, xObj);
     case Oid::Vlan:
-        return checkVLANDel(xRequest);
+        return checkVLANDel(xRequest, xObj);
     case Oid::AtmLink:
-        return checkAtmDel(xRequest);
+        return checkAtmDel(xRequest, xObj);
     default:
         return 0;
     }
@@ -127,18 +127,15 @@ int carryOutDeletion(xSlRequest& xRequest, const InHand& xInHand, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::IpInterface:
-        return sl_WANDel(xRequest, false);
+        return sl_WANDel(xRequest, xObj, false);
     case Oid::Vlan:
-        return sl_VLANDel(xRequest);
+        return sl_VLANDel(xRequest, xObj);
     case Oid::AtmLink:
-        return sl_atmDel(xRequest);
+        return sl_atmDel(xRequest, xObj);
     case Oid::Ipv4Forwarding:
         return removeStoredRoute(xObj);
     case Oid::BridgePort:
-        // Beside an IP interface a port is that connection's own.
-        return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL)
-                   ? 0
-                   : takeWanOutOfBridge(xInHand, xObj.name());
+        return sl_portDel(xRequest, xInHand, xObj);
     default:
         return 0;
     }

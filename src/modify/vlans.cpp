@@ -61,12 +61,12 @@ int sl_checkExistingIPConn(const VlanDeletion& xVlan)
     return checkUnused(xVlan, kIpLayer);
 }
 
-int prepareDeletion(xSlRequest& xRequest, VlanDeletion& xVlan, Caller xCaller = {})
+int prepareDeletion(xSlRequest& xRequest, Object xDeleted, VlanDeletion& xVlan, Caller xCaller = {})
 {
     const Objects xObjects = xRequest.pxObjList;
     const Object xPpp = xObjects.all(Oid::PppInterface).last();
     xVlan.sMappingObjName = (xPpp ? xPpp : xObjects.all(Oid::IpInterface).last()).path();
-    xVlan.sVLANObjName = sl_getObjName(xObjects, Oid::Vlan);
+    xVlan.sVLANObjName = xDeleted.path();
     if (xVlan.isWan() && (sl_checkExistingPPPConn(xVlan) != 0 || sl_checkExistingIPConn(xVlan) != 0))
         return -1;
 
@@ -172,16 +172,16 @@ int sl_VLANAdd(xSlRequest& xRequest)
     return xReply.result();
 }
 
-int checkVLANDel(xSlRequest& xRequest)
+int checkVLANDel(xSlRequest& xRequest, Object xDeleted)
 {
     VlanDeletion xVlan;
-    return prepareDeletion(xRequest, xVlan);
+    return prepareDeletion(xRequest, xDeleted, xVlan);
 }
 
-int sl_VLANDel(xSlRequest& xRequest, Str sKeptIfname)
+int sl_VLANDel(xSlRequest& xRequest, Object xDeleted, Str sKeptIfname)
 {
     VlanDeletion xVlan;
-    if (const int nRet = prepareDeletion(xRequest, xVlan); nRet != 0)
+    if (const int nRet = prepareDeletion(xRequest, xDeleted, xVlan); nRet != 0)
         return nRet;
     return xVlan.isWan() ? deleteWanVlan(xVlan, sKeptIfname) : sl_LANVLANDel(xRequest, xVlan);
 }

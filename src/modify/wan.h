@@ -8,11 +8,14 @@
 // new IP interface. A request that is refused, or fails on its values, has changed nothing.
 int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName);
 
-// Deletes the connection of the IP interface that the request deletes.
+// Deletes the connection of xDeleted, the IP interface that the request deletes. Its port goes with it.
 // One that is being replaced neither hands the default route on nor tells the AutoWAN service.
-int sl_WANDel(xSlRequest& xRequest, bool bReplaced);
+int sl_WANDel(xSlRequest& xRequest, Object xDeleted, bool bReplaced);
 // What sl_WANDel would refuse, without deleting anything.
-int checkWANDel(const xSlRequest& xRequest, Caller xCaller = {});
+int checkWANDel(const xSlRequest& xRequest, Object xDeleted, Caller xCaller = {});
+// A port that the request deletes. Beside a deleted IP interface it is that connection's own, and goes with
+// it; by itself it takes the WAN on it out of the bridge.
+int sl_portDel(const xSlRequest& xRequest, const InHand& xInHand, Object xPort);
 
 // Changes the LAN's ULA prefix, moves the default route, or writes a connection's section anew.
 int sl_wanMod(xSlRequest& xRequest);

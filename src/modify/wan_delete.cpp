@@ -29,11 +29,6 @@ void sl_sendAutoWANDelNotification(Str sL1Object)
     xMsg.send(NOTIFY_NETWORK_AUTOWAN_AUTOWAN_STATUS);
 }
 
-Object deletedInterface(const xSlRequest& xRequest)
-{
-    return Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL);
-}
-
 // That of a LAN connection or of a LAN port.
 bool isLanInterface(Str sObjName)
 {
@@ -45,7 +40,10 @@ bool isLanInterface(Str sObjName)
 
 class WanDelete {
 public:
-    WanDelete(xSlRequest& xRequest, bool bReplaced) : m_xRequest(xRequest), m_bReplaced(bReplaced) {}
+    WanDelete(xSlRequest& xRequest, Object xDeleted, bool bReplaced)
+        : m_xRequest(xRequest), m_xDeleted(xDeleted), m_bReplaced(bReplaced)
+    {
+    }
 
     int read();
     int apply();
@@ -57,6 +55,7 @@ private:
     int announce() const;
 
     xSlRequest& m_xRequest;
+    Object m_xDeleted;
     bool m_bReplaced;
 
     DbList m_xStored;
@@ -70,7 +69,7 @@ private:
 
 int WanDelete::read()
 {
-    m_xWan.sObjName = deletedInterface(m_xRequest).path();
+    m_xWan.sObjName = m_xDeleted.path();
     if (m_xWan)
         m_xStored = readSubtree(m_xWan.sObjName);
     if (!m_xStored) {
@@ -108,8 +107,8 @@ int WanDelete::deleteSections() const
     const UciWatch xUci;
     const InHand xAnswering = {.xReply = m_xRequest.pxObjList};
     // Its port goes with it, whether the request names that or not.
-    if (!m_xL1.sPortObjName.empty() && (removeBridgePort(xAnswering, m_xL1.sPortObjName) != 0 ||
-                                        takeLinkOffPort(xAnswering, m_xL1.sEthLinkObjName) != 0))
+    if (!m_xL1.sPortObjName.empty() &&
+        takeWanOffPort(xAnswering, m_xL1.sPortObjName, m_xL1.sEthLinkObjName) != 0)
         return -1;
 
     deleteSection(m_xWan.sUCISection);
@@ -172,11 +171,11 @@ int WanDelete::answer() const
 
 } // namespace
 
-int checkWANDel(const xSlRequest& xRequest, Caller xCaller)
+int checkWANDel(const xSlRequest& xRequest, Object xDeleted, Caller xCaller)
 {
     if (Objects(xRequest.pxObjList).all(Oid::IpInterface).at(kLanInterfacePath))
         SL_LOG_FOR(xCaller, ERROR, "Deleting Default LAN Interface is not Allowed");
-    else if (const Str sObjName = deletedInterface(xRequest).name(); isLanInterface(sObjName))
+    else if (const Str sObjName = xDeleted.name(); isLanInterface(sObjName))
         SL_LOG_FOR(xCaller, ERROR, "%s belongs to the LAN, and goes only with its bridge or VLAN",
                    sObjName.c_str());
     else
@@ -184,13 +183,20 @@ int checkWANDel(const xSlRequest& xRequest, Caller xCaller)
     return -1;
 }
 
-int sl_WANDel(xSlRequest& xRequest, bool bReplaced)
+int sl_WANDel(xSlRequest& xRequest, Object xDeleted, bool bReplaced)
 {
-    WanDelete xDelete(xRequest, bReplaced);
-    int nRet = checkWANDel(xRequest);
+    WanDelete xDelete(xRequest, xDeleted, bReplaced);
+    int nRet = checkWANDel(xRequest, xDeleted);
     if (nRet == 0)
         nRet = xDelete.read();
     if (nRet == 0)
         nRet = xDelete.apply();
     return nRet == 0 ? xDelete.answer() : nRet;
+}
+
+int sl_portDel(const xSlRequest& xRequest, const InHand& xInHand, Object xPort)
+{
+    if (Objects(xRequest.pxObjList).all(Oid::IpInterface).having(OBJ_DEL))
+        return 0;
+    return takeWanOutOfBridge(xInHand, xPort.name());
 }

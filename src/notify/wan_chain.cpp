@@ -180,9 +180,10 @@ int sl_delWAN(const ConnCfg& xConnCfg, xSlRequest& xRequest, bool& bDeleted, Str
         return -1;
     sl_createDelObjList(xRequest.pxObjList, sWANObjName, sLowerLayer);
 
-    const int nRet = sl_WANDel(xRequest, true);
-    if (Objects(xRequest.pxObjList).first(Oid::Vlan)) {
-        sl_VLANDel(xRequest, sKeptVlan);
+    const Objects xDeletion = xRequest.pxObjList;
+    const int nRet = sl_WANDel(xRequest, xDeletion.first(Oid::IpInterface), true);
+    if (const Object xVlan = xDeletion.first(Oid::Vlan)) {
+        sl_VLANDel(xRequest, xVlan, sKeptVlan);
         sl_reloadNetwork();
     }
     bDeleted = true;
