@@ -10,6 +10,7 @@
 #include "common/wan_lookup.h"
 #include "connection/announcements.h"
 #include "connection/device_change.h"
+#include "connection/ipv6_length.h"
 #include "connection/uci_writers.h"
 #include "connection/vlan.h"
 
@@ -48,6 +49,7 @@ private:
     ObjectList readChanged() const;
     int readProtocol(Objects xChanged);
     int readStatic(Objects xChanged);
+    void readIpv6(Objects xChanged);
     int readPpp(Objects xChanged);
     int restoreUla() const;
 
@@ -208,20 +210,28 @@ int SectionRewrite::readStatic(Objects xChanged)
         m_xCfg.xStatic.sGateway = sGateway;
     }
 
-    // An address that is not changed keeps the length that it has in the section.
-    const Object xNewIpv6 = m_xChanges.all(Oid::Ipv6Address).below(m_sMappingObjName);
-    const bool bNewIpv6 = static_cast<bool>(xNewIpv6.find(dm::Ipv6Address::IPAddress));
-    if (!bNewIpv6)
-        m_xCfg.xStatic.sIp6addr = UciSection(m_xEntry.sUCISection).get("ip6addr");
-    if (m_xCfg.xStatic.sIp6addr.empty())
-        sl_getConfigIPv6Static(bNewIpv6 ? xNewIpv6 : xChanged.first(Oid::Ipv6Address), m_xCfg);
-    if (m_xEntry.sUCISection == kLanSection)
-        m_xCfg.xStatic.sIp6addr.clear();
-
+    readIpv6(xChanged);
     if (isLanBridge())
         m_xCfg.setBridgeOptions(m_xEntry.sUCISection);
     bool bDnsValid = true;
     return readStaticDns(m_sMappingObjName, m_xChanges, m_xCfg, bDnsValid);
+}
+
+// An address that is not changed keeps the length that it has in the section. The default LAN's comes from
+// the ULA prefix once the section is written.
+void SectionRewrite::readIpv6(Objects xChanged)
+{
+    const Object xNewIpv6 = m_xChanges.all(Oid::Ipv6Address).below(m_sMappingObjName);
+    if (xNewIpv6.find(dm::Ipv6Address::IPAddress)) {
+        sl_getConfigIPv6Static(xNewIpv6, m_xCfg);
+        keepIpv6AsWritten(xNewIpv6, m_xCfg.xStatic.sIp6addr);
+    } else {
+        m_xCfg.xStatic.sIp6addr = UciSection(m_xEntry.sUCISection).get("ip6addr");
+        if (m_xCfg.xStatic.sIp6addr.empty())
+            sl_getConfigIPv6Static(xChanged.first(Oid::Ipv6Address), m_xCfg);
+    }
+    if (m_xEntry.sUCISection == kLanSection)
+        m_xCfg.xStatic.sIp6addr.clear();
 }
 
 int SectionRewrite::readPpp(Objects xChanged)
