@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/hardware.h"
 #include "common/related_objects.h"
+#include "connection/ipv6_length.h"
 
 namespace {
 
@@ -157,15 +158,8 @@ void sl_getConfigIPv6Static(Object xIpv6Address, IfaceCfg& xCfg)
     const Param xParam = xIpv6Address.find(dm::Ipv6Address::IPAddress);
     if (!xParam)
         return;
-    const auto xAddress = sl_validateIPv6Addr(xParam.value());
-    if (!xAddress) {
-        xParam.setValue("");
-        return;
-    }
-    xCfg.xStatic.sIp6addr = xAddress->withDefaultLength();
-    // Start-up writes a stored length as it is.
-    if (xAddress->nPrefixLen != 0)
-        xParam.setValue(xCfg.xStatic.sIp6addr);
+    if (const Value sIp6addr = sectionIp6addr(xParam.value(), Ipv6From::Request); !sIp6addr.empty())
+        xCfg.xStatic.sIp6addr = sIp6addr;
 }
 
 void sl_getConfigDhcp(Object /*xIpv4Address*/, IfaceCfg& /*xCfg*/)

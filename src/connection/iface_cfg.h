@@ -53,7 +53,7 @@ int sl_getConfigStatic(Object xIpv4Address, IfaceCfg& xCfg);
 int sl_getConfigStaticDns(Objects xList, IfaceCfg& xCfg);
 int sl_getConfigATM(Object xAtmLink, IfaceCfg& xCfg);
 
-// Always with the length 64. In the object itself another length is replaced, and an invalid address cleared.
+// The section's address (sectionIp6addr). One that is not valid leaves the record as it was.
 void sl_getConfigIPv6Static(Object xIpv6Address, IfaceCfg& xCfg);
 void sl_getConfigDhcp(Object xIpv4Address, IfaceCfg& xCfg);
 void sl_getConfigPPPoE(Object xPppInterface, IfaceCfg& xCfg);

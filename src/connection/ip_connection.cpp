@@ -8,6 +8,7 @@
 #include "common/uci_section.h"
 #include "common/wan_lookup.h"
 #include "connection/announcements.h"
+#include "connection/ipv6_length.h"
 #include "connection/uci_writers.h"
 #include "connection/vlan.h"
 #include "extensions/device.h"
@@ -205,10 +206,7 @@ int IpBringUp::writeIpv6() const
         return -1;
     const Value sAddress = xInterface.value(dm::Ipv6Address::IPAddress);
     SL_LOG(DEBUG, "IPV6:: IP Address:%s\n", sAddress.c_str());
-    // netifd takes an address without a length for /128. The add that stored it gave it the usual one.
-    const Ipv6Address xAddress = sl_splitIPv6Addr(sAddress);
-    const bool bBare = m_xConn.bWAN && !sAddress.empty() && xAddress.nPrefixLen == 0;
-    commitIp6addr(bBare ? xAddress.withDefaultLength() : sAddress);
+    commitIp6addr(sectionIp6addr(sAddress, m_xConn.bWAN ? Ipv6From::StoredWan : Ipv6From::StoredLan));
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "connection/announcements.h"
 #include "connection/bring_up.h"
 #include "connection/default_route.h"
+#include "connection/ipv6_length.h"
 #include "connection/request_walk.h"
 #include "connection/uci_writers.h"
 #include "connection/vlan.h"
@@ -203,7 +204,9 @@ int WanAdd::readStatic()
         SL_LOG(ERROR, "Invalid DNS Address");
         return -1;
     }
-    sl_getConfigIPv6Static(m_xObjects.first(Oid::Ipv6Address), m_xCfg);
+    const Object xIpv6 = m_xObjects.first(Oid::Ipv6Address);
+    sl_getConfigIPv6Static(xIpv6, m_xCfg);
+    keepIpv6AsWritten(xIpv6, m_xCfg.xStatic.sIp6addr);
     return 0;
 }
 

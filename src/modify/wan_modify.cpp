@@ -7,6 +7,7 @@
 #include "common/upper_layers.h"
 #include "common/wan_lookup.h"
 #include "connection/default_route.h"
+#include "modify/ppp_switch_off.h"
 #include "modify/section_rewrite.h"
 
 namespace {
@@ -178,5 +179,10 @@ int sl_wanMod(xSlRequest& xRequest)
             return -1;
     }
     SL_LOG(DEBUG, "Mapping Object Name:%s", sMappingObjName.c_str());
-    return sMappingObjName.empty() ? 0 : rewriteConnection(xRequest, sMappingObjName);
+    if (sMappingObjName.empty())
+        return 0;
+    ChangedConnection xConn(xObjects, sMappingObjName);
+    if (const int nRet = xConn.locate(); nRet != 0)
+        return nRet;
+    return xConn.bOff ? switchOffPpp(xRequest, xConn) : rewriteConnection(xRequest, xConn);
 }

@@ -405,6 +405,26 @@ TEST_P(WanAddTest, AStaticConnectionKeepsItsGatewayAndPrefixLengthOverARestart)
     }
 }
 
+TEST_P(WanAddTest, TheHostKeepsAStaticIpv6AddressAsItsSectionHasIt)
+{
+    struct Case {
+        const char* psRequested;
+        const char* psStored;
+        const char* psWritten;
+    };
+    // A bare address stays bare in the database; its section still has the length 64.
+    const Case aCases[] = {{"2001:db8::2/48", "2001:db8::2/64", "2001:db8::2/64"},
+                           {"2001:db8::2", "2001:db8::2", "2001:db8::2/64"},
+                           {"garbage", "", ""}};
+    for (const auto& [psRequested, psStored, psWritten] : aCases) {
+        SCOPED_TRACE(psRequested);
+        run(Wan{"Static", kPtm}.add() + "add Device.IP.Interface.w.IPv6Address IPAddress=" + psRequested);
+        EXPECT_EQ(value("Device.IP.Interface.w.IPv6Address.1.IPAddress"), psStored);
+        EXPECT_EQ(gw.uci("wan8")["ip6addr"], psWritten);
+        run(Wan{"Static", kPtm}.remove());
+    }
+}
+
 TEST_P(WanAddTest, ABridgedConnectionJoinsItsBridge)
 {
     run(Wan{"Bridged", kPtm, "", kDefault}.add());

@@ -111,6 +111,20 @@ TEST_P(WanModifyTest, ANewIpv6AddressMustBeValidOrEmpty)
     EXPECT_FALSE(gw.uci("wan8").has("ip6addr"));
 }
 
+TEST_P(WanModifyTest, ANewIpv6LengthIsStoredAsTheSectionHasIt)
+{
+    const std::string sChange = "web\nset Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3\n"
+                                "set Device.IP.Interface.w.IPv6Address.1 IPAddress=";
+    run(Wan{"Static", kPtm}.add() + "add Device.IP.Interface.w.IPv6Address IPAddress=2001:db8::2");
+
+    run(sChange + "2001:db8::3/56");
+    EXPECT_EQ(value("Device.IP.Interface.w.IPv6Address.1.IPAddress"), "2001:db8::3/64");
+    EXPECT_EQ(gw.uci("wan8")["ip6addr"], "2001:db8::3/64");
+    // One without a length stays so.
+    run(sChange + "2001:db8::4");
+    EXPECT_EQ(value("Device.IP.Interface.w.IPv6Address.1.IPAddress"), "2001:db8::4");
+}
+
 TEST_P(WanModifyTest, AUsersRouteIsNotTheConnectionsGateway)
 {
     run("store Device.Routing.Router.1.IPv4Forwarding.8 StaticRoute=true GatewayIPAddress=198.51.100.77 Interface=" +

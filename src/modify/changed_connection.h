@@ -1,0 +1,47 @@
+// The connection that a change from the web interface or the host is about, as it is stored before the
+// change.
+#pragma once
+
+#include "common/database.h"
+#include "common/hardware.h"
+#include "common/lower_layers.h"
+#include "connection/announcements.h"
+#include "connection/bring_up.h"
+
+struct ChangedConnection {
+    // Reads the stored groups. The request's objects are its changes, and its answer goes into the same list.
+    ChangedConnection(Objects xObjects, Str sObjName)
+        : sMappingObjName(sObjName), xInHand({.xGroups = xHardware, .xReply = xObjects, .xChanges = xObjects})
+    {
+    }
+
+    // Finds its entry and its lower layers, and whether the change leaves its PPP interface disabled.
+    int locate();
+    bool isPpp() const { return isPppInterface(xInterface[dm::IpInterface::LowerLayers]); }
+    StoredConnection stored() const;
+    // Under the names that it has before the change.
+    Connection describe() const;
+    ConnAddress oldAddress() const;
+
+    Str sMappingObjName;
+
+    // As they are stored, before the change.
+    NwHardware xHardware;
+    // The request in hand, with those groups.
+    const InHand xInHand;
+    DbList xStored;
+    Object xInterface;
+    Object xAddress;
+    Str sOldConnIfname;
+    Str sAddrType;
+
+    ConnectionEntry xEntry;
+    ConnL1Info xL1;
+    bool bDefaultWan = false;
+    bool bWasOff = false;
+    // Whether the request leaves the connection's PPP interface disabled.
+    bool bOff = false;
+
+private:
+    int walkLowerLayers();
+};
