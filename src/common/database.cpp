@@ -19,7 +19,7 @@ int readValue(Str sPath, ParamId xId, Value& sValue, Caller xCaller)
 {
     const DbList xList = search(sPath, xId, {}, xCaller);
     sl_getValue(xList, xId, sValue);
-    return xList.status() == 0 ? 0 : -1;
+    return xList.isRead() ? 0 : -1;
 }
 
 namespace {

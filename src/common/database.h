@@ -4,6 +4,7 @@
 #include "common/lists.h"
 
 // What a read found. Null, after an ERROR line, when no list could be made; a failed read leaves it empty.
+// Whether the read itself succeeded is asked with isRead(), whatever the list holds.
 class DbList : public ObjectList {
 public:
     DbList() = default;
@@ -20,7 +21,11 @@ public:
         return m_nStatus;
     }
 
-    // The host's answer, 0 for success.
+    // A list was made, and the host's read into it succeeded.
+    bool isRead() const { return m_pxHead != nullptr && m_nStatus == 0; }
+    // A list was made, but the host refused the read: what its callers log in their own words.
+    bool refused() const { return m_pxHead != nullptr && m_nStatus != 0; }
+    // The host's answer, 0 for success; -1 when no list could be made.
     int status() const { return m_nStatus; }
 
 private:

@@ -48,7 +48,7 @@ public:
     explicit NwHardware(const InHand& xInHand = {}, Caller xCaller = {});
 
     // Whether its own read, if it made one, was refused: a list that was made may still be empty for that.
-    bool failed() const { return m_bOwnRead && m_xOwn.status() != 0; }
+    bool failed() const { return m_bOwnRead && !m_xOwn.isRead(); }
 
 private:
     DbList m_xOwn;

@@ -61,7 +61,7 @@ int sl_getLastWANConnection(Str sCurrentObjName, Path& sLastObjName)
     const DbList xUpstream = search("Device.IP.Interface.", {dm::IpInterface::X_KORVEN_COM_UpStream, "true"});
     if (!xUpstream)
         return -1;
-    if (xUpstream.status() != 0) {
+    if (!xUpstream.isRead()) {
         SL_LOG(ERROR, "TOLVD_GETVALUE_FROM_DB Failed or No WAN Connection present in system.\n");
         return xUpstream.status();
     }

@@ -17,7 +17,7 @@ namespace {
 int replaceMember(const InHand& xInHand, Str sPortObjName, Str sNewName)
 {
     const DbList xStored = readSubtree(bridgeOfPort(sPortObjName));
-    if (xStored.status() != 0)
+    if (!xStored.isRead())
         return -1;
     const Value sOldName = xStored.all(Oid::BridgePort).at(sPortObjName)[dm::BridgePort::Name];
     sl_updateConfig(xInHand.xReply, xStored);
@@ -72,7 +72,7 @@ int takeLinkOffPort(const InHand& xInHand, Str sLinkObjName)
 int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembers)
 {
     const DbList xLinks = search(kEthLinkLayer.psTable, dm::EthLink::Name, dm::EthLink::LowerLayers);
-    if (xLinks.status() != 0)
+    if (!xLinks.isRead())
         return -1;
     for (Object xLink : xLinks) {
         if (isBelow(xLink[dm::EthLink::LowerLayers], sBridgeObjName) &&

@@ -60,9 +60,9 @@ std::optional<int> sl_getCurMTU(const InHand& xInHand)
     if (!xInHand.xGroups) {
         xStored =
             search(kLanSide.psGroupTable, {dm::LanGroup::Enable, "true"}, {dm::LanGroup::LinkEnable, "true"});
-        if (xStored && xStored.status() != 0)
+        if (xStored.refused())
             SL_LOG(ERROR, "Get Value from DB Failed for Device.X_KORVEN_COM_NwHardware.LANGroup.");
-        if (xStored.status() != 0)
+        if (!xStored.isRead())
             return std::nullopt;
     }
 

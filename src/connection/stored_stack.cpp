@@ -8,13 +8,13 @@
 int StoredStack::readFromIp(Str sIpObjName, Caller xCaller)
 {
     xIp = readSubtree(sIpObjName, xCaller);
-    if (xIp.status() != 0)
+    if (!xIp.isRead())
         return -1;
     sConnIfname = ipInterface()[dm::IpInterface::Name];
 
     if (const Str sLowerLayer = lowerLayer(); isPppInterface(sLowerLayer)) {
         xPpp = readSubtree(sLowerLayer, xCaller);
-        return xPpp.status() == 0 ? 0 : -1;
+        return xPpp.isRead() ? 0 : -1;
     }
     return 0;
 }
@@ -22,7 +22,7 @@ int StoredStack::readFromIp(Str sIpObjName, Caller xCaller)
 int StoredStack::readFromPpp(Str sPppObjName, Caller xCaller)
 {
     xPpp = readSubtree(sPppObjName, xCaller);
-    if (xPpp.status() != 0)
+    if (!xPpp.isRead())
         return -1;
 
     const Path sIpObjName = sl_findUpperLayerMapping(sPppObjName, Oid::IpInterface);
@@ -32,7 +32,7 @@ int StoredStack::readFromPpp(Str sPppObjName, Caller xCaller)
     }
     xIp = readSubtree(sIpObjName, xCaller);
     sConnIfname = pppInterface()[dm::PppInterface::Name];
-    return xIp.status() == 0 ? 0 : -1;
+    return xIp.isRead() ? 0 : -1;
 }
 
 Str StoredStack::lowerLayer() const

@@ -192,7 +192,7 @@ int tavik_sl_setConfigMobile(Str uci_section, const IfaceCfg& xCfg, bool bL1Link
     if (!xCellular)
         return -1;
     const UciSection xSection = openSection(uci_section, xCfg, bL1LinkEnabled);
-    if (xCellular.status() != 0) {
+    if (!xCellular.isRead()) {
         xSection.commit();
         return -1;
     }

@@ -11,7 +11,7 @@ constexpr int kHighestPriority = 7;
 
 int checkRead(const DbList& xList, Caller xCaller = {})
 {
-    if (xList && xList.status() != 0)
+    if (xList.refused())
         SL_LOG_FOR(xCaller, ERROR, "Error[%d]:Failed to retrieve object from DB.\n", xList.status());
     return xList.status();
 }

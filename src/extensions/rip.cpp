@@ -53,7 +53,7 @@ int tavik_RIP_getConfigInDB(RipCfg& xRipCfg)
     const DbList xStored = readSubtree("Device.Routing.RIP.");
     takeSettings(xStored, xRipCfg);
     // Without the stored settings a request to start would leave the authentication out.
-    return xStored.status() == 0 ? 0 : -1;
+    return xStored.isRead() ? 0 : -1;
 }
 
 int takeRequest(Objects xList, RipCfg& xRipCfg, Caller xCaller = {})
@@ -85,12 +85,12 @@ int tavik_RIP_getInterface(RipCfg& xRipCfg)
     // Without it the files would leave the LAN out.
     const DbList xLan = search(kLanInterfacePath, dm::IpInterface::Name);
     xRipCfg.sLANIfname = xLan.value(dm::IpInterface::Name);
-    return xLan.status() == 0 ? 0 : -1;
+    return xLan.isRead() ? 0 : -1;
 }
 
 int checkRead(const DbList& xList, Caller xCaller = {})
 {
-    if (xList && xList.status() != 0)
+    if (xList.refused())
         SL_LOG_FOR(xCaller, ERROR, "TOLVD_GETVALUE_FROM_DB function failed \n");
     return xList.status();
 }

@@ -160,7 +160,7 @@ int addMemberPorts(Objects xObjects, const Bridge& xBridge, bool bRenewed)
 {
     const UciWatch xUci;
     const DbList xLinks = readSubtree(kEthLinks);
-    if (xLinks.status() != 0)
+    if (!xLinks.isRead())
         return -1;
     for (Str sMember : Tokens(xBridge.sMembers, ",")) {
         if (addMemberPort(xObjects, xBridge, sMember, xLinks, bRenewed) != 0 || xUci.failed())

@@ -240,7 +240,7 @@ int WanAdd::readBridge()
         SL_LOG(DEBUG, "Improper value of Bridge Port ObjName:%s", sPortObjName.c_str());
     m_xBridge = search(bridgeOfPort(sPortObjName), dm::Bridge::X_KORVEN_COM_Name,
                        dm::Bridge::X_KORVEN_COM_BridgeMembers);
-    return m_xBridge.status() == 0 ? 0 : -1;
+    return m_xBridge.isRead() ? 0 : -1;
 }
 
 void WanAdd::readSwitches()

@@ -50,9 +50,9 @@ std::optional<Subnet> readWan(Params xParams, Caller xCaller = {})
 
 bool wasRead(const DbList& xList, Caller xCaller = {})
 {
-    if (xList && xList.status() != 0)
+    if (xList.refused())
         SL_LOG_FOR(xCaller, ERROR, "Error[%d]:Get Value From DB Error", xList.status());
-    return xList.status() == 0;
+    return xList.isRead();
 }
 
 std::optional<Subnet> readLan(Caller xCaller = {})

@@ -63,9 +63,9 @@ int registerWanGroup(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHa
 int sl_handleIfaceRegistration(xSlRequest& xRequest)
 {
     const DbList xHardware = readSubtree(kNwHardwarePath);
-    if (xHardware && xHardware.status() != 0)
+    if (xHardware.refused())
         SL_LOG(ERROR, "Error[%d]:Device.X_KORVEN_COM_NwHardware Get Value From DB Error", xHardware.status());
-    if (xHardware.status() != 0)
+    if (!xHardware.isRead())
         return xHardware.status();
     if (!newReplyList(xRequest))
         return -1;

@@ -330,6 +330,21 @@ TEST_P(LookupTest, AFailedReadIsNoEmptyValue)
     EXPECT_EQ(nMetric, 12);
 }
 
+// A list that could not be made, a read that the host refused and one that it took are three answers.
+TEST_P(LookupTest, AReadTellsWhetherItWasTaken)
+{
+    const auto fnRead = [] {
+        const DbList xList = readSubtree("Device.IP.Interface.1.");
+        return std::string(xList ? "made" : "none") + (xList.isRead() ? " read" : "") +
+               (xList.refused() ? " refused" : "");
+    };
+    EXPECT_EQ(fnRead(), "made read");
+    gw.platform().xReads.failAt(1);
+    EXPECT_EQ(fnRead(), "made refused");
+    gw.platform().xAllocations.failAt(1);
+    EXPECT_EQ(fnRead(), "none");
+}
+
 TEST_P(LookupTest, TheMetricJoinsTheGroupAndMemberNumbers)
 {
     const std::pair<const char*, int> aCases[] = {
