@@ -29,9 +29,9 @@ int sl_getDBConfig(Objects xObjects, xNurbMsg& xMsg)
     return 0;
 }
 
-void sl_updateConfig(Objects xRequest, Objects xStored)
+void sl_updateConfig(Objects xNewer, Objects xStored)
 {
-    for (Object xChanged : xRequest) {
+    for (Object xChanged : xNewer) {
         for (Object xObj : xStored) {
             if (isAtOrBelow(xObj.name(), xChanged.name()) || isBelow(xChanged.name(), xObj.name()))
                 copyValues(xChanged, xObj);
@@ -39,13 +39,13 @@ void sl_updateConfig(Objects xRequest, Objects xStored)
     }
 }
 
-ObjectList readWithChanges(Objects xObjects, Objects xRequest, Caller xCaller)
+ObjectList readWithChanges(Objects xObjects, const InHand& xInHand, Caller xCaller)
 {
     xNurbMsg xMsg = {SL_OP_GET, SOPT_OBJVALUE, 4, 1, 0, ObjectList::create(xCaller).release()};
     const bool bRead = xMsg.pxObjList != nullptr && sl_getDBConfig(xObjects, xMsg) == 0;
     ObjectList xStored(xMsg.pxObjList);
     if (!bRead)
         return ObjectList();
-    sl_updateConfig(xRequest, xStored);
+    sl_updateConfig(xInHand.xChanges, xStored);
     return xStored;
 }

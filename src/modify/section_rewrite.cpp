@@ -70,7 +70,7 @@ ObjectList SectionRewrite::readChanged() const
     else if (m_xConn.sAddrType == kAddrTypeStatic &&
              sl_populateRouterObject(m_xConn.sMappingObjName, xNames) != 0)
         return ObjectList();
-    return xNames.failed() ? ObjectList() : readWithChanges(xWanted, m_xConn.xInHand.xChanges);
+    return xNames.failed() ? ObjectList() : readWithChanges(xWanted, m_xConn.xInHand);
 }
 
 int SectionRewrite::readSettings()

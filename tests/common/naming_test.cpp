@@ -110,7 +110,7 @@ TEST_P(NamingTest, ARequestIsLaidOverTheStoredCopyOfItsOwnInterfaceOnly)
     db().store("Device.IP.Interface.10.IPv4Address.1.", sim::fields("IPAddress=10.0.0.1"));
     const auto fnChanged = [](Objects xRequest) {
         sim::Outcome xCopy;
-        xCopy.aReply = sim::toRecords(readWithChanges(xRequest, xRequest).head());
+        xCopy.aReply = sim::toRecords(readWithChanges(xRequest, {.xChanges = xRequest}).head());
         return xCopy;
     };
     const sim::Outcome xCopy = ask(
