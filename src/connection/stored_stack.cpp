@@ -1,6 +1,7 @@
 #include "connection/stored_stack.h"
 
 #include "common/commands.h"
+#include "common/connection_kind.h"
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
 #include "connection/device_change.h"
@@ -68,7 +69,8 @@ int provideSection(Str sMappingObjName, Str sUCISection, bool bDefault, Objects 
                                     .xReplyList = xReplyList,
                                     .bWanted = true};
     int nRet = xStack.bringUp(xConn);
-    if (xReplyList && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
+    if (xReplyList && DeviceChange(xConn, xL1, connectionKind(xStack.ipInterface(), xConn.bWAN, &xL1))
+                              .follow(sMappingObjName) != 0)
         nRet = -1;
     sl_reloadNetwork();
     return nRet;

@@ -2,6 +2,7 @@
 
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/path.h"
 #include "common/related_objects.h"
@@ -35,7 +36,7 @@ public:
 
 private:
     bool isLanBridge() const { return !m_xEntry.bWAN && m_xEntry.sUCISection.startsWith(kLanSection); }
-    bool isPpp() const { return isPppInterface(m_xInterface[dm::IpInterface::LowerLayers]); }
+    bool isPpp() const { return connectionKind(m_xInterface, m_xEntry.bWAN).bPPP; }
     Value newName() const
     {
         return connectionName(m_xEntry.sUCISection, m_sAddrType, isLanBridge(), m_xCfg.sIfname);
@@ -260,7 +261,9 @@ int SectionRewrite::write()
         writeConnection(sSection, m_sAddrType, m_xCfg, m_xL1.bL1LinkEnabled);
     SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
 
-    if (xUci.failed() || (xConn.bWAN && DeviceChange(xConn, m_xL1).follow(m_sMappingObjName) != 0))
+    if (xUci.failed() ||
+        (xConn.bWAN && DeviceChange(xConn, m_xL1, connectionKind(m_xInterface, xConn.bWAN, &m_xL1))
+                               .follow(m_sMappingObjName) != 0))
         return -1;
     if (sSection == kLanSection && m_sAddrType == kAddrTypeStatic && restoreUla() != 0)
         return -1;
