@@ -34,6 +34,8 @@ inline constexpr const char* kLanIfname = "br-lan";
 inline constexpr const char* kLanSection = "lan";
 inline constexpr const char* kLanInterfacePath = "Device.IP.Interface.1.";
 inline constexpr const char* kLanAddressPath = "Device.IP.Interface.1.IPv4Address.1.";
+// The section that start-up gives the loopback.
+inline constexpr const char* kLoopbackSection = "loopback";
 
 // Whether a ...NumberOfEntries value describes a table with something in it.
 constexpr bool isUsableCount(int nCount)

@@ -49,7 +49,7 @@ bool descend(const Walk& xWalk, Str sLowerLayer, ConnL1Info& xL1)
     if (isPppInterface(xAt.current()) && !xAt.step(dm::PppInterface::Enable, dm::PppInterface::LowerLayers))
         return false;
 
-    const bool bVLAN = isAtOrBelow(xAt.current(), "Device.Ethernet.VLANTermination");
+    const bool bVLAN = isVlanTermination(xAt.current());
     // A stored VLAN counts even when it turns out to be disabled; a requested one does not.
     if (!xWalk.xRequest)
         xL1.bVLAN = bVLAN;

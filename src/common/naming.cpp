@@ -185,6 +185,11 @@ bool isPppInterface(Str sObjName)
     return isBelow(sObjName, kPppInterfaces);
 }
 
+bool isVlanTermination(Str sObjName)
+{
+    return isAtOrBelow(sObjName, "Device.Ethernet.VLANTermination");
+}
+
 ConnectionKind sl_getConnType(Objects xList)
 {
     for (Object xObj : xList) {

@@ -50,6 +50,7 @@ Path sl_getInterfaceObjectName(Str sObjName);
 bool sl_isATMWAN(Str sL1ObjName);
 bool isPtmLink(Str sL1ObjName);
 bool isPppInterface(Str sObjName);
+bool isVlanTermination(Str sObjName);
 
 enum ConnectionKind : int { NO_CONNECTION = -1, IP_CONNECTION = 0, PPP_CONNECTION = 1 };
 ConnectionKind sl_getConnType(Objects xList);

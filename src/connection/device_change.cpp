@@ -4,12 +4,12 @@
 #include "connection/bridge_ports.h"
 #include "connection/vlan.h"
 
-DeviceChange::DeviceChange(const StoredConnection& xConn, const ConnL1Info& xL1)
-    : m_xConn(xConn), m_xL1(xL1), m_xHardware(xConn.xInHand)
+DeviceChange::DeviceChange(const StoredConnection& xConn, const ConnL1Info& xL1, const ConnKind& xKind)
+    : m_xConn(xConn), m_xL1(xL1), m_xKind(xKind), m_xHardware(xConn.xInHand)
 {
     const Side& xSide = sideOf(xConn.bWAN);
     m_xEntry = xSide.connections(m_xHardware).findLast(xSide.xUciSection, xConn.sUCISection);
-    if (!m_xEntry || !(xConn.bWAN || xL1.bVLAN))
+    if (!m_xEntry || !(xConn.bWAN || xKind.bLanVlan))
         return;
 
     m_sOld = xConn.bWAN ? m_xEntry[dm::WanConnection::ConnInterfaceName] : xConn.sIfname;
@@ -42,7 +42,7 @@ int DeviceChange::follow(Str sMappingObjName) const
     deleteOldDevice();
 
     Reply xReply(m_xConn.xInHand.xReply);
-    if (!isPpp())
+    if (!m_xKind.bPPP)
         xReply.modify(sMappingObjName).set("Name", m_sNew);
     answerEntry(xReply);
     xReply.modify(m_xL1.sEthLinkObjName).set("Name", m_sNew);
@@ -56,7 +56,7 @@ int DeviceChange::follow(Str sMappingObjName) const
 void DeviceChange::answerEntry(Reply& xReply) const
 {
     const ReplyObject xEntry = xReply.modify(m_xEntry.path());
-    if (!isPpp())
+    if (!m_xKind.bPPP)
         xEntry.set("ConnectionName", m_sNew);
     if (m_xConn.bWAN)
         xEntry.set("ConnInterfaceName", m_sNew);

@@ -1,6 +1,7 @@
 #include "connection/bring_up.h"
 
 #include "common/bridge_lookup.h"
+#include "common/connection_kind.h"
 #include "common/database.h"
 #include "common/name_list.h"
 #include "common/path.h"
@@ -31,7 +32,7 @@ public:
 private:
     bool isEnabled(Caller xCaller) const;
     bool isInUse(Objects xList) const;
-    bool isLoopback() const { return m_xConn.sUCISection == "loopback"; }
+    bool isLoopback() const { return connectionKind(m_xInterface, m_xConn.bWAN, m_xConn.sUCISection).bLoopback; }
     int createDevice(Value& sIface);
     int writeAddress(Str sIface);
     int writeStatic(Object xAddress);
@@ -84,11 +85,12 @@ int IpBringUp::run()
              nRet != 0)
         return nRet;
 
-    // A LAN VLAN is nothing but its device. A WAN on a VLAN needs its own section too.
-    const bool bNamedAfterVlan = m_xConn.sIfname.contains(".");
-    if (bNamedAfterVlan && !m_xConn.bWAN)
+    // A LAN VLAN is nothing but its device. A WAN on a VLAN needs its own section too. Whether the WAN ran on
+    // the VLAN's device itself, rather than on a MACVLAN, only its name still tells.
+    const ConnKind xKind = connectionKind(m_xInterface, m_xConn.bWAN, m_xConn.sUCISection, &m_xL1);
+    if (xKind.bLanVlan)
         return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {}, m_xConn.xInHand);
-    if (bNamedAfterVlan && m_xL1.bVLAN)
+    if (xKind.bVLAN && m_xConn.sIfname.contains("."))
         sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId,
                                {.bSkipZRT = true}, m_xConn.xInHand);
 

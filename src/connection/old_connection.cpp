@@ -1,5 +1,6 @@
 #include "connection/old_connection.h"
 
+#include "common/connection_kind.h"
 #include "common/uci_section.h"
 #include "connection/device_change.h"
 #include "connection/vlan.h"
@@ -42,7 +43,7 @@ int sl_delOldConn(xSlRequest& xRequest, const StoredConnection& xConn, Str sLowe
 
 int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection& xConn)
 {
-    if (xConn.sUCISection == "loopback" || xConn.sUCISection.startsWith("ipoa_") ||
+    if (connectionKind(xInterface, xConn.bWAN, xConn.sUCISection).bLoopback || xConn.sUCISection.startsWith("ipoa_") ||
         xConn.sIfname.startsWith("pppoa-")) {
         SL_LOG(DEBUG, "DB Correction is not needed for %s[%s]\n", xConn.sUCISection.c_str(),
                xConn.sIfname.c_str());
@@ -52,7 +53,7 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
         SL_LOG(DEBUG, "SL Data is not having Object List\n");
         return -1;
     }
-    if (!xConn.bWAN && !xConn.sIfname.contains("."))
+    if (!xConn.bWAN && !connectionKind(xInterface, false, xConn.sUCISection).bLanVlan)
         return 0;
 
     ConnL1Info xL1;
@@ -65,6 +66,6 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
            isMacvlanName(xL1.sEthLinkIfname));
     // The connection runs under its new name all the same, so its answer must not say that it is off.
     // Names that are not corrected now are still the old ones at the next start-up, which corrects them.
-    DeviceChange(xConn, xL1).follow(xInterface.path());
+    DeviceChange(xConn, xL1, connectionKind(xInterface, xConn.bWAN, xConn.sUCISection, &xL1)).follow(xInterface.path());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "connection/stored_stack.h"
 
 #include "common/commands.h"
+#include "common/connection_kind.h"
 #include "common/uci_section.h"
 #include "common/upper_layers.h"
 #include "connection/device_change.h"
@@ -73,7 +74,8 @@ int takeWanIntoUse(Str sMappingObjName, Str sUCISection, bool bDefault, const In
                                     .bWAN = true,
                                     .xInHand = xTaking};
     int nRet = xStack.takeIntoUse(xConn);
-    if (xInHand.xReply && DeviceChange(xConn, xL1).follow(sMappingObjName) != 0)
+    if (xInHand.xReply && DeviceChange(xConn, xL1, connectionKind(xStack.ipInterface(), xConn.bWAN, xConn.sUCISection, &xL1))
+                              .follow(sMappingObjName) != 0)
         nRet = -1;
     sl_reloadNetwork();
     return nRet;

@@ -80,7 +80,7 @@ int sl_setConfigStatic(Str uci_section, const IfaceCfg& xCfg, bool bL1LinkEnable
         xSection.addAddress("dns", sServer);
     if (bL1LinkEnabled) {
         xSection.set("ip6addr", xCfg.xStatic.sIp6addr);
-        if (uci_section != kLanSection && uci_section != "loopback")
+        if (uci_section != kLanSection && uci_section != kLoopbackSection)
             xSection.set("force_link", "0");
         xSection.setMetric(xCfg.sMetric);
         xSection.set("type", xCfg.sType, 20);

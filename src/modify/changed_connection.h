@@ -2,6 +2,7 @@
 // change.
 #pragma once
 
+#include "common/connection_kind.h"
 #include "common/database.h"
 #include "common/hardware.h"
 #include "common/lower_layers.h"
@@ -17,7 +18,7 @@ struct ChangedConnection {
 
     // Finds its entry and its lower layers, and whether the change leaves its PPP interface disabled.
     int locate();
-    bool isPpp() const { return isPppInterface(xInterface[dm::IpInterface::LowerLayers]); }
+    bool isPpp() const { return connectionKind(xInterface, xEntry.bWAN, xEntry.sUCISection).bPPP; }
     StoredConnection stored() const;
     // Under the names that it has before the change.
     Connection describe() const;

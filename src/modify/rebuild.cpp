@@ -1,5 +1,6 @@
 #include "modify/activation.h"
 
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/path.h"
 #include "common/uci_section.h"
@@ -76,7 +77,7 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);
     // It has no layers below it, and never goes down.
-    if (xEntry.sUCISection == "loopback")
+    if (connectionKind(xStack.ipInterface(), xEntry.bWAN, xEntry.sUCISection).bLoopback)
         return bringBack(xStack, xConn, bRunning);
     ConnL1Info xL1;
     if (const int nRet = sl_getConnInfoFromDBConfig(xStack.lowerLayer(), CHECKING, {}, xL1); nRet != 0) {
@@ -87,7 +88,7 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     sl_deleteWANIface(xL1, xEntry.sUCISection);
 
     int nRet = bringBack(xStack, xConn, bRunning);
-    const DeviceChange xDevice(xConn, xL1);
+    const DeviceChange xDevice(xConn, xL1, connectionKind(xStack.ipInterface(), xEntry.bWAN, xEntry.sUCISection, &xL1));
     if (const int nFollowed = xDevice.follow(xStack.ipInterface().path()); nRet == 0)
         nRet = nFollowed;
 

@@ -2,6 +2,7 @@
 
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/path.h"
 #include "common/related_objects.h"
@@ -182,7 +183,8 @@ int SectionRewrite::write()
     SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
 
     if (xUci.failed() ||
-        (xConn.bWAN && DeviceChange(xConn, m_xConn.xL1).follow(m_xConn.sMappingObjName) != 0))
+        (xConn.bWAN && DeviceChange(xConn, m_xConn.xL1, connectionKind(m_xConn.xInterface, xConn.bWAN, xConn.sUCISection, &m_xConn.xL1))
+                               .follow(m_xConn.sMappingObjName) != 0))
         return -1;
     if (sSection == kLanSection && m_xConn.sAddrType == kAddrTypeStatic && restoreUla() != 0)
         return -1;

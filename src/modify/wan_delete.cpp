@@ -1,6 +1,7 @@
 #include "modify/wan.h"
 
 #include "common/commands.h"
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/lower_layers.h"
 #include "common/notification.h"
@@ -118,7 +119,8 @@ int WanDelete::deleteSections() const
     const StoredConnection xConn = {
         .sIfname = m_xWan.sIfname, .sUCISection = m_xWan.sUCISection, .bWAN = true, .xInHand = xNothing};
     if (!xUci.failed())
-        DeviceChange(xConn, m_xL1).deleteOldDevice();
+        DeviceChange(xConn, m_xL1, connectionKind(m_xStored.first(Oid::IpInterface), xConn.bWAN, xConn.sUCISection, &m_xL1))
+            .deleteOldDevice();
     return xUci.result();
 }
 
