@@ -15,6 +15,6 @@ struct ConnKind {
 };
 
 // xTop is the connection's IP interface, or its PPP interface where the caller has read no further, and
-// sUCISection is its section. pxWalked is what a walk from there found below. Without one, only the layer right
-// under an IP interface tells whether the connection lies on a VLAN.
+// sUCISection is its section. pxWalked is what a walk from there found below. Without one, only the layer
+// right under an IP interface tells whether the connection lies on a VLAN.
 ConnKind connectionKind(Object xTop, bool bWAN, Str sUCISection, const DeviceStack* pxWalked = nullptr);

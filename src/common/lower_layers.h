@@ -30,7 +30,8 @@ Value sl_getL1Object(Str sLowerLayer);
 
 // The base interface, and the L1ObjectName under which the hardware group is known.
 int sl_getDslL1Ifname(Str sL1MappingObject, WalkMode uOper, Value& sL1ObjectName, Value& sBaseIface);
-int sl_getNonDslL1Ifname(Str sL1MappingObject, const InHand& xInHand, Value& sL1ObjectName, Value& sBaseIface);
+int sl_getNonDslL1Ifname(Str sL1MappingObject, const InHand& xInHand, Value& sL1ObjectName,
+                         Value& sBaseIface);
 
 // The LinkType of the connection's ATM link, empty on other hardware. -1 when no list could be made.
 int readAtmLinkType(Str sL1MappingObject, Value& sLinkType, Caller xCaller = {});

@@ -76,8 +76,7 @@ int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembe
         return -1;
     for (Object xLink : xLinks) {
         if (isBelow(xLink[dm::EthLink::LowerLayers], sBridgeObjName) &&
-            !hasName(sKeptMembers, xLink[dm::EthLink::Name]) &&
-            takeLinkOffPort(xInHand, xLink.path()) != 0)
+            !hasName(sKeptMembers, xLink[dm::EthLink::Name]) && takeLinkOffPort(xInHand, xLink.path()) != 0)
             return -1;
     }
     return 0;
@@ -85,7 +84,8 @@ int takeLinksOffBridge(const InHand& xInHand, Str sBridgeObjName, Str sKeptMembe
 
 int takeWanOffPort(const InHand& xInHand, Str sPortObjName, Str sLinkObjName)
 {
-    return removeBridgePort(xInHand, sPortObjName) != 0 || takeLinkOffPort(xInHand, sLinkObjName) != 0 ? -1 : 0;
+    return removeBridgePort(xInHand, sPortObjName) != 0 || takeLinkOffPort(xInHand, sLinkObjName) != 0 ? -1
+                                                                                                       : 0;
 }
 
 int takeWanOutOfBridge(const InHand& xInHand, Str sPortObjName)

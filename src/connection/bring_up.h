@@ -15,8 +15,8 @@ struct StoredConnection {
 };
 
 // xList holds xInterface with everything below it.
-// Start-up configures an IP WAN only when it is in use: as a default WAN, in a multi-WAN group or in a bridge.
-// Then it is even if disabled. A LAN is configured unless it is disabled.
+// Start-up configures an IP WAN only when it is in use: as a default WAN, in a multi-WAN group or in a
+// bridge. Then it is even if disabled. A LAN is configured unless it is disabled.
 int sl_bringIPConn(Objects xList, Object xInterface, const StoredConnection& xConn);
 // A handler that takes an IP WAN into use configures it even when the database does not show it in use.
 int takeIpConnIntoUse(Object xInterface, const StoredConnection& xConn);

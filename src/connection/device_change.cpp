@@ -29,7 +29,8 @@ void DeviceChange::deleteOldDevice() const
     const DeviceStack xOld = deviceStackOf(m_sOld, m_xEntry[sideOf(m_xConn.bWAN).xBaseInterfaceName]);
     if (!m_xConn.bWAN)
         sl_addRemVLANInterface(xOld.sBaseIface, xOld.nVLANId, {.bAdd = false}, {.xGroups = m_xHardware});
-    else if (deleteWanDevices(xOld, m_xConn.sUCISection, {.xGroups = m_xHardware}) && xOld.carrier() != m_xL1.carrier())
+    else if (deleteWanDevices(xOld, m_xConn.sUCISection, {.xGroups = m_xHardware}) &&
+             xOld.carrier() != m_xL1.carrier())
         announceWanVlanGone(xOld);
 }
 

@@ -32,7 +32,10 @@ public:
 private:
     bool isEnabled(Caller xCaller) const;
     bool isInUse(Objects xList) const;
-    bool isLoopback() const { return connectionKind(m_xInterface, m_xConn.bWAN, m_xConn.sUCISection).bLoopback; }
+    bool isLoopback() const
+    {
+        return connectionKind(m_xInterface, m_xConn.bWAN, m_xConn.sUCISection).bLoopback;
+    }
     int createDevice(Value& sIface);
     int writeAddress(Str sIface);
     int writeStatic(Object xAddress);
@@ -91,8 +94,7 @@ int IpBringUp::run()
     if (xKind.bLanVlan)
         return sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {}, m_xConn.xInHand);
     if (xKind.bVLAN && m_xConn.sIfname.contains("."))
-        sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId,
-                               {.bSkipZRT = true}, m_xConn.xInHand);
+        sl_addRemVLANInterface(m_xL1.sBaseIface, m_xL1.nVLANId, {.bSkipZRT = true}, m_xConn.xInHand);
 
     Value sIface;
     if (createDevice(sIface) != 0 || writeAddress(sIface) != 0 || writeIpv6() != 0)
@@ -122,8 +124,7 @@ int IpBringUp::createDevice(Value& sIface)
     if (m_xConn.bWAN)
         sIface = sl_createWANIface(m_xL1, m_xConn.sUCISection, m_xConn.xInHand, m_xL1.bL1LinkEnabled);
     else
-        sIface =
-            isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xInHand);
+        sIface = isLoopback() ? "lo" : sl_getLANIfaceName(m_xConn.sIfname, m_xConn.xInHand);
     return 0;
 }
 

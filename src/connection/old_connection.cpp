@@ -43,8 +43,8 @@ int sl_delOldConn(xSlRequest& xRequest, const StoredConnection& xConn, Str sLowe
 
 int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection& xConn)
 {
-    if (connectionKind(xInterface, xConn.bWAN, xConn.sUCISection).bLoopback || xConn.sUCISection.startsWith("ipoa_") ||
-        xConn.sIfname.startsWith("pppoa-")) {
+    if (connectionKind(xInterface, xConn.bWAN, xConn.sUCISection).bLoopback ||
+        xConn.sUCISection.startsWith("ipoa_") || xConn.sIfname.startsWith("pppoa-")) {
         SL_LOG(DEBUG, "DB Correction is not needed for %s[%s]\n", xConn.sUCISection.c_str(),
                xConn.sIfname.c_str());
         return 0;
@@ -66,6 +66,7 @@ int sl_doDBCorrection(Object xInterface, Str sLowerLayer, const StoredConnection
            isMacvlanName(xL1.sEthLinkIfname));
     // The connection runs under its new name all the same, so its answer must not say that it is off.
     // Names that are not corrected now are still the old ones at the next start-up, which corrects them.
-    DeviceChange(xConn, xL1, connectionKind(xInterface, xConn.bWAN, xConn.sUCISection, &xL1)).follow(xInterface.path());
+    DeviceChange(xConn, xL1, connectionKind(xInterface, xConn.bWAN, xConn.sUCISection, &xL1))
+        .follow(xInterface.path());
     return 0;
 }

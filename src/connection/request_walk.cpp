@@ -73,8 +73,8 @@ int takeDslLink(const Walk& xWalk, const DslLinkIds& xIds, bool bOwnSL, Requeste
 
 } // namespace
 
-int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer, WalkMode uOper,
-                                  RequestedL1Info& xL1)
+int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer,
+                                  WalkMode uOper, RequestedL1Info& xL1)
 {
     const Walk xWalk = {.uOper = uOper, .xRequest = xInHand.xChanges, .xCaller = Caller()};
     if (xWalk.toL1Object(sLowerLayer, xInHand, xL1) != 0)

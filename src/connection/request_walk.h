@@ -12,8 +12,8 @@ struct RequestedL1Info : ConnL1Info {
 };
 
 // The chain's objects come from the request's changes where it has them.
-int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer, WalkMode uOper,
-                                  RequestedL1Info& xL1);
+int sl_getConnInfoFromTolvdConfig(const InHand& xInHand, const WanOrigin& xOrigin, Str sLowerLayer,
+                                  WalkMode uOper, RequestedL1Info& xL1);
 
 // Makes that interface, if one is missing.
 int createMissingNas(Objects xRequest, RequestedL1Info& xL1);

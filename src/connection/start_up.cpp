@@ -184,5 +184,6 @@ void startLoopback(xSlRequest& xRequest, Caller xCaller)
 {
     // The loopback keeps its names, so it has nothing to answer.
     const InHand xNothing;
-    startConnection(xRequest, {.sIfname = "lo", .sUCISection = kLoopbackSection, .xInHand = xNothing}, {}, xCaller);
+    startConnection(xRequest, {.sIfname = "lo", .sUCISection = kLoopbackSection, .xInHand = xNothing}, {},
+                    xCaller);
 }

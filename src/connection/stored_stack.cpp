@@ -62,8 +62,8 @@ int takeWanIntoUse(Str sMappingObjName, Str sUCISection, bool bDefault, const In
     ConnL1Info xL1;
     if (!xHardware || xHardware.failed() || xStack.readFromIp(sMappingObjName) != 0)
         return -1;
-    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, {.xGroups = xHardware},
-                                   xL1) != 0 ||
+    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING,
+                                   {.xGroups = xHardware}, xL1) != 0 ||
         !xL1.bL1LinkEnabled)
         return 0;
 
@@ -74,8 +74,9 @@ int takeWanIntoUse(Str sMappingObjName, Str sUCISection, bool bDefault, const In
                                     .bWAN = true,
                                     .xInHand = xTaking};
     int nRet = xStack.takeIntoUse(xConn);
-    if (xInHand.xReply && DeviceChange(xConn, xL1, connectionKind(xStack.ipInterface(), xConn.bWAN, xConn.sUCISection, &xL1))
-                              .follow(sMappingObjName) != 0)
+    if (xInHand.xReply &&
+        DeviceChange(xConn, xL1, connectionKind(xStack.ipInterface(), xConn.bWAN, xConn.sUCISection, &xL1))
+                .follow(sMappingObjName) != 0)
         nRet = -1;
     sl_reloadNetwork();
     return nRet;

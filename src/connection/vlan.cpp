@@ -80,7 +80,8 @@ bool isVlanInUse(const DeviceStack& xStack, const InHand& xInHand)
 
 } // namespace
 
-Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand, bool bL1LinkEnabled)
+Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand,
+                        bool bL1LinkEnabled)
 {
     SL_LOG(DEBUG, "bVLAN:%d nVLANId:%d bMACVLAN:%d psUCISection:%s psBaseIface:%s", xStack.bVLAN,
            xStack.nVLANId, xStack.bMACVLAN, sUCISection.c_str(), xStack.sBaseIface.c_str());

@@ -5,7 +5,8 @@
 #include "common/naming.h"
 
 // Writes the devices that a WAN connection needs, and gives the name of the one on top.
-Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand, bool bL1LinkEnabled);
+Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand,
+                        bool bL1LinkEnabled);
 
 // Deletes them again, once the connection's own section is gone or names another device. The VLAN stays
 // while the section of any WAN connection needs it; true when it went.

@@ -117,7 +117,8 @@ int moveWanToPort(Objects xObjects, const Bridge& xBridge, Object xLink, Str sAl
         if (takeWanIntoUse(sl_getMapObjFromEthLink(xLink.name()), sl_getUCISection(sMember, true).sUCISection,
                            false) != 0)
             return -1;
-    } else if (!isBelow(sOldPort, xBridge.sObjName) && removeBridgePort({.xReply = xObjects}, sOldPort) != 0) {
+    } else if (!isBelow(sOldPort, xBridge.sObjName) &&
+               removeBridgePort({.xReply = xObjects}, sOldPort) != 0) {
         return -1;
     }
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "common/error_object.h"
-#include "common/reply.h"
 #include "common/in_hand.h"
+#include "common/reply.h"
 #include "connection/bridge_ports.h"
 #include "extensions/mac_clone.h"
 #include "extensions/multi_bridge.h"

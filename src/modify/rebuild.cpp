@@ -88,7 +88,8 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
     sl_deleteWANIface(xL1, xEntry.sUCISection);
 
     int nRet = bringBack(xStack, xConn, bRunning);
-    const DeviceChange xDevice(xConn, xL1, connectionKind(xStack.ipInterface(), xEntry.bWAN, xEntry.sUCISection, &xL1));
+    const DeviceChange xDevice(xConn, xL1,
+                               connectionKind(xStack.ipInterface(), xEntry.bWAN, xEntry.sUCISection, &xL1));
     if (const int nFollowed = xDevice.follow(xStack.ipInterface().path()); nRet == 0)
         nRet = nFollowed;
 

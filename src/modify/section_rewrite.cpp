@@ -182,9 +182,10 @@ int SectionRewrite::write()
         writeConnection(sSection, m_xConn.sAddrType, m_xCfg, m_xConn.xL1.bL1LinkEnabled);
     SL_LOG(DEBUG, "sUCISection:%s sUCISectionNew:%s", sSection.c_str(), sSection.c_str());
 
-    if (xUci.failed() ||
-        (xConn.bWAN && DeviceChange(xConn, m_xConn.xL1, connectionKind(m_xConn.xInterface, xConn.bWAN, xConn.sUCISection, &m_xConn.xL1))
-                               .follow(m_xConn.sMappingObjName) != 0))
+    if (xUci.failed() || (xConn.bWAN && DeviceChange(xConn, m_xConn.xL1,
+                                                     connectionKind(m_xConn.xInterface, xConn.bWAN,
+                                                                    xConn.sUCISection, &m_xConn.xL1))
+                                                .follow(m_xConn.sMappingObjName) != 0))
         return -1;
     if (sSection == kLanSection && m_xConn.sAddrType == kAddrTypeStatic && restoreUla() != 0)
         return -1;

@@ -4,8 +4,8 @@
 #include "common/in_hand.h"
 #include "common/naming.h"
 
-// Creates the connection whose objects the request holds, as its changes and its reply; sMappingObjName is its
-// new IP interface. A request that is refused, or fails on its values, has changed nothing.
+// Creates the connection whose objects the request holds, as its changes and its reply; sMappingObjName is
+// its new IP interface. A request that is refused, or fails on its values, has changed nothing.
 int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName);
 
 // Deletes the connection of xDeleted, the IP interface that the request deletes. Its port goes with it.

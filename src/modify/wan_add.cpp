@@ -27,8 +27,8 @@ namespace {
 class WanAdd {
 public:
     WanAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
-        : m_xRequest(xRequest), m_xObjects(xRequest.pxObjList), m_xInHand(xInHand), m_xOrigin(xOrigin),
-          m_xWan{sMappingObjName}
+        : m_xRequest(xRequest), m_xObjects(xRequest.pxObjList), m_xInHand(xInHand),
+          m_xOrigin(xOrigin), m_xWan{sMappingObjName}
     {
     }
 
@@ -115,8 +115,7 @@ int WanAdd::classify()
         return -1;
     }
 
-    if (const int nRet =
-            sl_getConnInfoFromTolvdConfig(m_xInHand, m_xOrigin, sLowerLayer, CHECKING, m_xL1);
+    if (const int nRet = sl_getConnInfoFromTolvdConfig(m_xInHand, m_xOrigin, sLowerLayer, CHECKING, m_xL1);
         nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromTolvdConfig() returned failure, skipping addition of New WAN %s",
                m_xWan.sUCISection.c_str());
@@ -432,9 +431,9 @@ void WanAdd::answerBridge(Reply& xReply) const
 
 Value WanAdd::description() const
 {
-    Value sDescription = Value::format("%s %sWAN, Proto: %s",
-                                       sl_getConnectionType(m_xL1.sL1MappingObjName, m_xInHand).c_str(),
-                                       m_xOrigin.bAutoWANAdd ? "Auto" : "", m_sAddrType.c_str());
+    Value sDescription =
+        Value::format("%s %sWAN, Proto: %s", sl_getConnectionType(m_xL1.sL1MappingObjName, m_xInHand).c_str(),
+                      m_xOrigin.bAutoWANAdd ? "Auto" : "", m_sAddrType.c_str());
     if (m_xL1.bVLAN)
         sDescription.append(Value::format(", VLAN: %d", m_xL1.nVLANId));
     SL_LOG(DEBUG, "WAN Description:%s", sDescription.c_str());

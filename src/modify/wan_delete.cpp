@@ -119,7 +119,8 @@ int WanDelete::deleteSections() const
     const StoredConnection xConn = {
         .sIfname = m_xWan.sIfname, .sUCISection = m_xWan.sUCISection, .bWAN = true, .xInHand = xNothing};
     if (!xUci.failed())
-        DeviceChange(xConn, m_xL1, connectionKind(m_xStored.first(Oid::IpInterface), xConn.bWAN, xConn.sUCISection, &m_xL1))
+        DeviceChange(xConn, m_xL1,
+                     connectionKind(m_xStored.first(Oid::IpInterface), xConn.bWAN, xConn.sUCISection, &m_xL1))
             .deleteOldDevice();
     return xUci.result();
 }

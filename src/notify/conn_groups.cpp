@@ -233,7 +233,8 @@ int sl_addRemInterfaceUCISection(const ConnGrpInfo& xGroup, uint32_t unOper)
     return unOper == OBJ_ADD ? addHardwareSection(xGroup.sIfname) : deleteHardwareSection(xGroup.sIfname);
 }
 
-int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHand& xInHand, GroupState xState)
+int sl_bringConnections(xSlRequest& xRequest, const ConnGrpInfo& xGroup, const InHand& xInHand,
+                        GroupState xState)
 {
     if (!xGroup.isWan() && !xGroup.isLan()) {
         SL_LOG(ERROR, "Unknown Connection Type:%s[LAN/WAN]", xGroup.sConnType.c_str());

@@ -27,7 +27,8 @@ void sl_createTR181ObjStackinForLanIfaces(xSlRequest& xRequest, const ConnGrpInf
 }
 
 // The LAN connections span the ports, so they start once, after every port is known.
-int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, const InHand& xInHand, Caller xCaller = {})
+int registerLanGroups(xSlRequest& xRequest, const ConnGroups& xGroups, const InHand& xInHand,
+                      Caller xCaller = {})
 {
     const ConnGrpInfo* pxFirst = nullptr;
     for (const ConnGrpInfo& xGroup : xGroups) {

@@ -146,7 +146,8 @@ void sl_createDelObjList(Objects xList, Str sWANObjName, Value sBelow)
 
 } // namespace
 
-int sl_addWAN(xSlRequest& xRequest, const InHand& xInHand, const ConnCfg& xConnCfg, bool bAutoWAN, int nWANIndex)
+int sl_addWAN(xSlRequest& xRequest, const InHand& xInHand, const ConnCfg& xConnCfg, bool bAutoWAN,
+              int nWANIndex)
 {
     SL_LOG(DEBUG, "Creating new WAN ...\n");
     const Aliases xAliases;
