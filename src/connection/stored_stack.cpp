@@ -62,12 +62,12 @@ int takeWanIntoUse(Str sMappingObjName, Str sUCISection, bool bDefault, const In
     ConnL1Info xL1;
     if (!xHardware || xHardware.failed() || xStack.readFromIp(sMappingObjName) != 0)
         return -1;
-    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING,
-                                   {.xGroups = xHardware}, xL1) != 0 ||
+    const InHand xTaking = {.xGroups = xHardware, .xReply = xInHand.xReply};
+    if (sl_getConnInfoFromDBConfig(xStack.ipInterface()[dm::IpInterface::LowerLayers], CHECKING, xTaking,
+                                   xL1) != 0 ||
         !xL1.bL1LinkEnabled)
         return 0;
 
-    const InHand xTaking = {.xGroups = xHardware, .xReply = xInHand.xReply};
     const StoredConnection xConn = {.sIfname = xStack.sConnIfname,
                                     .sUCISection = sUCISection,
                                     .sDefGatewayObj = bDefault ? sMappingObjName : "",

@@ -72,7 +72,6 @@ int sl_activateStateConnMod(const Activation& xActivation, Str sConnObjName, boo
                                     .sDefGatewayObj = xActivation.sDefWANObjName,
                                     .bWAN = xEntry.bWAN,
                                     .xInHand = xActivation.xInHand};
-
     // What comes back as it was has kept running.
     const SectionPrint xBefore(xEntry.sUCISection);
     deleteSection(xEntry.sUCISection);

@@ -42,7 +42,8 @@ bool isLanInterface(Str sObjName)
 class WanDelete {
 public:
     WanDelete(xSlRequest& xRequest, Object xDeleted, bool bReplaced)
-        : m_xRequest(xRequest), m_xDeleted(xDeleted), m_bReplaced(bReplaced)
+        : m_xRequest(xRequest), m_xInHand({.xReply = xRequest.pxObjList}), m_xDeleted(xDeleted),
+          m_bReplaced(bReplaced)
     {
     }
 
@@ -56,6 +57,8 @@ private:
     int announce() const;
 
     xSlRequest& m_xRequest;
+    // The delete answers in the request's list. Its lookups go by the stored groups.
+    const InHand m_xInHand;
     Object m_xDeleted;
     bool m_bReplaced;
 
@@ -106,10 +109,9 @@ int WanDelete::findSuccessor()
 int WanDelete::deleteSections() const
 {
     const UciWatch xUci;
-    const InHand xAnswering = {.xReply = m_xRequest.pxObjList};
     // Its port goes with it, whether the request names that or not.
     if (!m_xL1.sPortObjName.empty() &&
-        takeWanOffPort(xAnswering, m_xL1.sPortObjName, m_xL1.sEthLinkObjName) != 0)
+        takeWanOffPort(m_xInHand, m_xL1.sPortObjName, m_xL1.sEthLinkObjName) != 0)
         return -1;
 
     deleteSection(m_xWan.sUCISection);
@@ -127,7 +129,7 @@ int WanDelete::deleteSections() const
 
 int WanDelete::apply()
 {
-    if (deleteSections() != 0 || handOverDefault({.xReply = m_xRequest.pxObjList}, {}, m_xNewDefault) != 0)
+    if (deleteSections() != 0 || handOverDefault(m_xInHand, {}, m_xNewDefault) != 0)
         return -1;
 
     if (m_bDefaultConn)
