@@ -241,7 +241,7 @@ int sl_initStaticRoutes()
 {
     const DbList xEntries = readSubtree(kForwardingTable);
     for (Object xEntry : xEntries) {
-        if (xEntry[fwd::StaticRoute] == "true")
+        if (isStaticRoute(xEntry))
             sl_configureStaticRouting(xEntry, true);
     }
     return xEntries ? 0 : -1;

@@ -187,35 +187,46 @@ TEST_P(StaticRouteTest, TheRoutersSwitchRemovesAndInstallsThemAll)
     EXPECT_THAT(gw.uci("route9"), HasFields(kWanRoute));
 }
 
+// The management server's "1" is as true as "true".
 TEST_P(StaticRouteTest, InstallsTheValidEntriesMarkedTrueAtStartWhateverTheSwitchSays)
 {
-    run("store Device.Routing.Router.1 X_TAVIK_StaticRouteEnable=false\n"
-        "store " +
-        kTable +
-        ".8 StaticRoute=true DestIPAddress=broken\n"
-        "store " +
-        kTable + ".9 StaticRoute=1" + kViaWan +
-        "\n"
-        "store " +
-        kTable + ".12 StaticRoute=true" + kViaLan);
-    boot();
-    EXPECT_THAT(routes(), ElementsAre("route12"));
-    EXPECT_THAT(gw.uci("route12"), HasFields(kLanRoute));
+    inBothHosts([&] {
+        run("store Device.Routing.Router.1 X_TAVIK_StaticRouteEnable=false\n"
+            "store " +
+            kTable +
+            ".8 StaticRoute=true DestIPAddress=broken\n"
+            "store " +
+            kTable + ".9 StaticRoute=1" + kViaWan +
+            "\n"
+            "store " +
+            kTable + ".12 StaticRoute=true" + kViaLan + "\nstore " + kTable + ".13 StaticRoute=TRUE" +
+            kViaLan);
+        boot();
+        EXPECT_THAT(routes(), ElementsAre("route9", "route12"));
+        EXPECT_THAT(gw.uci("route9"), HasFields(kWanRoute));
+        EXPECT_THAT(gw.uci("route12"), HasFields(kLanRoute));
+    });
 }
 
+// Route 10 is the management server's, stored as it sent it.
 TEST_P(StaticRouteTest, FollowsTheDefaultWan)
 {
-    boot();
-    addBoth();
-    run(R"(
-        web add Device.IP.Interface Alias=dsl Enable=true LowerLayers=Device.Ethernet.Link.dsl
-            add Device.DHCPv4.Client Enable=true Interface=Device.IP.Interface.dsl
-            add Device.Ethernet.Link Alias=dsl Enable=true LowerLayers=Device.PTM.Link.1.
-        web set Device.IP.Interface.dsl X_KORVEN_COM_DefaultGateway=true
-    )");
-    EXPECT_THAT(gw.uci("route8"), HasFields(kLanRoute));
-    EXPECT_THAT(gw.uci("route9"), HasFields("interface=wan8 target=10.2.3.0"));
-    EXPECT_THAT(gw.files().lines("/etc/quagga/ripd.conf"), Contains(" network ptm0_wan8"));
+    inBothHosts([&] {
+        boot();
+        addBoth();
+        run("server add " + kTable + " StaticRoute=1 DestIPAddress=10.4.0.0 DestSubnetMask=255.255.0.0 " +
+            "GatewayIPAddress=203.0.113.1");
+        run(R"(
+            web add Device.IP.Interface Alias=dsl Enable=true LowerLayers=Device.Ethernet.Link.dsl
+                add Device.DHCPv4.Client Enable=true Interface=Device.IP.Interface.dsl
+                add Device.Ethernet.Link Alias=dsl Enable=true LowerLayers=Device.PTM.Link.1.
+            web set Device.IP.Interface.dsl X_KORVEN_COM_DefaultGateway=true
+        )");
+        EXPECT_THAT(gw.uci("route8"), HasFields(kLanRoute));
+        EXPECT_THAT(gw.uci("route9"), HasFields("interface=wan8 target=10.2.3.0"));
+        EXPECT_THAT(gw.uci("route10"), HasFields("interface=wan8 target=10.4.0.0"));
+        EXPECT_THAT(gw.files().lines("/etc/quagga/ripd.conf"), Contains(" network ptm0_wan8"));
+    });
 }
 
 } // namespace

@@ -11,3 +11,14 @@ void GatewayTest::TearDown()
     for (const std::string& sLine : gw.log(LOG_ERR))
         std::cout << "  log: " << sLine << (sLine.ends_with('\n') ? "" : "\n");
 }
+
+void GatewayTest::inBothHosts(const std::function<void()>& fnTest)
+{
+    for (const bool bDefaults : {true, false}) {
+        SCOPED_TRACE(bDefaults ? "in a host with defaults" : "in a host without defaults");
+        db() = sim::Database(bDefaults);
+        db().load(sim::factoryDatabase());
+        gw.restart();
+        fnTest();
+    }
+}

@@ -9,6 +9,8 @@
 //     }
 #pragma once
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "scenario/scenario.h"
@@ -30,6 +32,10 @@ protected:
 
     std::string value(std::string_view sParamPath) const { return gw.value(sParamPath); }
     sim::Database& db() { return gw.database(); }
+
+    // Runs fnTest twice, each time from the factory database after a restart, not yet booted: in a host whose
+    // database has defaults, and in one that has none, where what no one has stored is empty.
+    void inBothHosts(const std::function<void()>& fnTest);
 
     sim::Gateway gw;
 };
