@@ -220,10 +220,8 @@ int IpBringUp::writeUla() const
         return -1;
     const Value sPrefix = xIp.value(dm::Ip::ULAPrefix);
     SL_LOG(DEBUG, "IPV6:: ULA Value:%s\n", sPrefix.c_str());
-    if (sl_validateIPv6Addr(sPrefix))
-        commitIp6addr(sPrefix);
-    else
-        SL_LOG(ERROR, "IPV6:: Invalid ULA Value:%s\n", sPrefix.c_str());
+    if (const Value sIp6addr = sectionIp6addr(sPrefix, Ipv6From::Ula); !sIp6addr.empty())
+        commitIp6addr(sIp6addr);
     return 0;
 }
 

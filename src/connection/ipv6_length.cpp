@@ -2,28 +2,23 @@
 
 #include "common/address.h"
 
-namespace {
-
-Value checkedIp6addr(Str sAddress)
+Value sectionIp6addr(Str sAddress, Ipv6From eFrom, Caller xCaller)
 {
+    const bool bStored = eFrom == Ipv6From::StoredWan || eFrom == Ipv6From::StoredLan;
+    if (bStored && sAddress.empty())
+        return {};
     const auto xAddress = sl_validateIPv6Addr(sAddress);
-    return xAddress ? xAddress->withDefaultLength() : Value();
-}
-
-Value storedIp6addr(Str sAddress, bool bWAN)
-{
-    const Ipv6Address xParts = sl_splitIPv6Addr(sAddress);
-    const bool bBare = bWAN && !sAddress.empty() && xParts.nPrefixLen == 0;
-    return bBare ? xParts.withDefaultLength() : Value(sAddress);
-}
-
-} // namespace
-
-Value sectionIp6addr(Str sAddress, Ipv6From eFrom)
-{
-    if (eFrom == Ipv6From::Request)
-        return checkedIp6addr(sAddress);
-    return storedIp6addr(sAddress, eFrom == Ipv6From::StoredWan);
+    if (!xAddress) {
+        if (eFrom == Ipv6From::Ula)
+            SL_LOG_FOR(xCaller, ERROR, "IPV6:: Invalid ULA Value:%s\n", sAddress.c_str());
+        else if (bStored)
+            SL_LOG_FOR(xCaller, ERROR, "IPV6:: Invalid IP Address:%s, no ip6addr is written\n",
+                       sAddress.c_str());
+        return {};
+    }
+    if (eFrom == Ipv6From::Request || (eFrom == Ipv6From::StoredWan && xAddress->nPrefixLen == 0))
+        return xAddress->withDefaultLength();
+    return Value(sAddress);
 }
 
 void keepIpv6AsWritten(Object xIpv6Address, Str sIp6addr)

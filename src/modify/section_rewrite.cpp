@@ -198,7 +198,7 @@ int SectionRewrite::restoreUla() const
     if (readValue("Device.IP.", dm::Ip::ULAPrefix, sPrefix) != 0)
         return -1;
     printPlain("IPV6:: ULA Value:%s\n", sPrefix.c_str());
-    commitOption(m_xConn.xEntry.sUCISection, "ip6addr", sPrefix);
+    commitOption(m_xConn.xEntry.sUCISection, "ip6addr", sectionIp6addr(sPrefix, Ipv6From::Ula));
     return 0;
 }
 

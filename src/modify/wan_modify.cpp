@@ -7,6 +7,7 @@
 #include "common/upper_layers.h"
 #include "common/wan_lookup.h"
 #include "connection/default_route.h"
+#include "connection/ipv6_length.h"
 #include "modify/ppp_switch_off.h"
 #include "modify/section_rewrite.h"
 
@@ -20,8 +21,8 @@ int changeUlaPrefix(Object xIp, Caller xCaller = {})
         if (!xParam.is(dm::Ip::ULAPrefix))
             continue;
         SL_LOG_FOR(xCaller, DEBUG, "IPV6:: Modified ULA Value:%s", xParam.value().c_str());
-        if (!sl_validateIPv6Addr(xParam.value()) ||
-            commitOption(kLanSection, "ip6addr", xParam.value(), xCaller) != 0)
+        const Value sIp6addr = sectionIp6addr(xParam.value(), Ipv6From::Ula, xCaller);
+        if (sIp6addr.empty() || commitOption(kLanSection, "ip6addr", sIp6addr, xCaller) != 0)
             return -1;
         sl_reloadNetwork();
     }

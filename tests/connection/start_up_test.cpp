@@ -8,6 +8,7 @@ using namespace testing;
 namespace {
 
 const std::string kEntry = "Device.X_KORVEN_COM_NwHardware.WANConnection.1";
+const std::string kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
 
 class ConnectionStartTest : public BothDotsTest {
 protected:
@@ -286,6 +287,35 @@ TEST_P(ConnectionStartTest, AStaticWanNeedsAValidAddressButNoGateway)
         EXPECT_FALSE(gw.uci("wan2").has("gateway"));
         EXPECT_TRUE(xCase.psError == nullptr || gw.logged(xCase.psError));
     }
+}
+
+// netifd brings up nothing of an interface whose ip6addr is no address, its IPv4 side included. A management
+// server can store one, which then stays stored but is written nowhere.
+TEST_P(ConnectionStartTest, WritesNoStoredIpv6AddressThatIsNone)
+{
+    inBothHosts([&] {
+        boot();
+        storeStaticWan();
+        run(kAddBridge + "store Device.IP.Interface.2.IPv6Address.1 IPAddress=garbage\n"
+                         "store Device.IP.Interface.8.IPv6Address.1 IPAddress=garbage\n"
+                         "store Device.IP ULAPrefix=garbage\nrestart");
+        boot();
+        EXPECT_THAT(gw.uci("wan2"), HasFields("proto=static ipaddr=203.0.113.5"));
+        EXPECT_THAT(gw.uci("lan2"), HasFields("proto=static type=bridge"));
+        for (const char* psSection : {"wan2", "lan2", "lan"})
+            EXPECT_FALSE(gw.uci(psSection).has("ip6addr")) << psSection;
+        EXPECT_TRUE(gw.logged("IPV6:: Invalid IP Address:garbage"));
+        EXPECT_EQ(value("Device.IP.Interface.2.IPv6Address.1.IPAddress"), "garbage");
+
+        // The management server's rebuild, and a new address of the primary LAN.
+        EXPECT_EQ(run("server set Device.IP.Interface.2 MaxMTUSize=1400").nResult, 0);
+        EXPECT_THAT(gw.uci("wan2"), HasFields("proto=static ipaddr=203.0.113.5"));
+        EXPECT_EQ(run("web set Device.IP.Interface.1.IPv4Address.1 IPAddress=192.168.7.1").nResult, 0);
+        EXPECT_EQ(gw.uci("lan")["ipaddr"], "192.168.7.1");
+        for (const char* psSection : {"wan2", "lan"})
+            EXPECT_FALSE(gw.uci(psSection).has("ip6addr")) << psSection;
+        EXPECT_EQ(value("Device.IP.Interface.8.IPv6Address.1.IPAddress"), "garbage");
+    });
 }
 
 TEST_P(ConnectionStartTest, ACellularWanIsNotWrittenWithoutItsSettings)
