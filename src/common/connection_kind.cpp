@@ -29,3 +29,9 @@ ConnKind connectionKind(Object xTop, bool bWAN, Str sUCISection, const DeviceSta
     xKind.bLanVlan = !bWAN && xKind.bVLAN;
     return xKind;
 }
+
+Str addressingTypeOf(Object xAddress, bool bWAN)
+{
+    const Str sAddrType = xAddress[dm::Ipv4Address::AddressingType];
+    return sAddrType.empty() && !bWAN ? Str(kAddrTypeStatic) : sAddrType;
+}

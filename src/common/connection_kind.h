@@ -18,3 +18,8 @@ struct ConnKind {
 // sUCISection is its section. pxWalked is what a walk from there found below. Without one, only the layer
 // right under an IP interface tells whether the connection lies on a VLAN.
 ConnKind connectionKind(Object xTop, bool bWAN, Str sUCISection, const DeviceStack* pxWalked = nullptr);
+
+// The AddressingType of a connection's IPv4 address. A LAN connection's address without one is static:
+// earlier releases stored further bridges and LAN VLANs so, and a host need have no default for it. A WAN's
+// stays empty.
+Str addressingTypeOf(Object xAddress, bool bWAN);

@@ -141,7 +141,7 @@ int IpBringUp::writeAddress(Str sIface)
     if (!xEntry)
         return -1;
     const Object xAddress = xEntry.first(Oid::Ipv4Address);
-    m_sAddrType = xAddress[dm::Ipv4Address::AddressingType];
+    m_sAddrType = addressingTypeOf(xAddress, m_xConn.bWAN);
     SL_LOG(DEBUG, "IPv4 Addressing Type: %s\n", m_sAddrType.c_str());
     SL_LOG(DEBUG, "psDefGatewayObj:|%s| InterfaceObjName:|%s|\n", m_xConn.sDefGatewayObj.c_str(),
            m_sObjName.c_str());

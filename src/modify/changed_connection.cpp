@@ -14,13 +14,13 @@ int ChangedConnection::locate()
     xInterface = xStored.first(Oid::IpInterface);
     xAddress = xStored.first(Oid::Ipv4Address);
     sOldConnIfname = xInterface[dm::IpInterface::Name];
-    sAddrType = xAddress[dm::Ipv4Address::AddressingType];
 
     xEntry = sl_getConnInfo(sOldConnIfname, xHardware);
     if (!isSectionName(xEntry.sUCISection)) {
         SL_LOG(ERROR, "Connection Name (%s) not found in Database\n", sOldConnIfname.c_str());
         return -1;
     }
+    sAddrType = addressingTypeOf(xAddress, xEntry.bWAN);
     if (const int nRet = walkLowerLayers(); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s",
                xEntry.sConnObjName.c_str());

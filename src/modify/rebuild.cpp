@@ -21,7 +21,7 @@ int announce(const Activation& xActivation, const StoredStack& xStack, const Con
         .sUCISection = xEntry.sUCISection,
         .sIfname = xStack.sConnIfname,
         .sMappingObjName = sMappingObjName,
-        .sAddrType = xIpv4[dm::Ipv4Address::AddressingType],
+        .sAddrType = addressingTypeOf(xIpv4, xEntry.bWAN),
         .sL1Object = xL1.sL1MappingObjName,
         .bWAN = xEntry.bWAN,
         .bDefaultConn = xEntry.bWAN ? samePath(xActivation.sDefWANObjName, sMappingObjName)

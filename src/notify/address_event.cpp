@@ -1,5 +1,6 @@
 #include "notify/address_event.h"
 
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/path.h"
 #include "common/related_objects.h"
@@ -30,7 +31,7 @@ int AddressEvent::read(Params xParams, const char* psBadCount, Caller xCaller)
         return -1;
     }
     xAddress = xIp.all(Oid::Ipv4Address).below(sMappingObjName);
-    sAddrType = xAddress[dm::Ipv4Address::AddressingType];
+    sAddrType = addressingTypeOf(xAddress, bGroup);
     return 0;
 }
 

@@ -123,23 +123,36 @@ TEST_P(LanBridgeTest, AnAddIsAnsweredWithTheWholeChainAboveTheBridge)
 }
 
 // A restart writes the section from what the add stored, and a later address needs the addressing type too.
+// Earlier releases stored a bridge's address without one, which makes it static, also for netifd's events.
 TEST_P(LanBridgeTest, ComesBackAfterARestartAsItWasAdded)
 {
-    for (const std::string sAddress :
-         {"", "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0"}) {
-        SCOPED_TRACE(sAddress);
-        ASSERT_EQ(
-            run("web\nadd Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n" + sAddress).nResult, 0);
-        const sim::Fields aAdded = gw.uci("lan2");
-        const std::string sInterface = db().paths("Device.IP.Interface").back();
-        run("restart\nboot");
-        EXPECT_EQ(gw.uci("lan2"), aAdded);
+    const std::string sAddress =
+        "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0";
+    const std::pair<std::string, const char*> aCases[] = {
+        {"", ""}, {sAddress, ""}, {sAddress, "AddressingType="}};
+    inBothHosts([&] {
+        boot();
+        for (const auto& [sInAdd, psStored] : aCases) {
+            SCOPED_TRACE(sInAdd + psStored);
+            ASSERT_EQ(run(kAddBridge + sInAdd).nResult, 0);
+            const sim::Fields aAdded = gw.uci("lan2");
+            const std::string sInterface = db().paths("Device.IP.Interface").back();
+            if (*psStored != '\0')
+                run("store " + sInterface + "IPv4Address.1 " + psStored);
+            run("restart\nboot");
+            EXPECT_EQ(gw.uci("lan2"), aAdded);
 
-        run("web set " + sInterface + "IPv4Address.1 IPAddress=10.3.0.1 SubnetMask=255.255.255.0");
-        run("restart\nboot");
-        EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=10.3.0.1 netmask=255.255.255.0"));
-        ASSERT_EQ(run("web delete Device.Bridging.Bridge.2").nResult, 0);
-    }
+            EXPECT_EQ(
+                run("web set " + sInterface + "IPv4Address.1 IPAddress=10.3.0.1 SubnetMask=255.255.255.0")
+                    .nResult,
+                0);
+            run("restart\nboot\nnotify NETIFD_IPADDRESS_ADD conn_ifname=br-lan2 connname=lan2 ipaddr=10.3.0.1 "
+                "prefix=24\nnotify NETIFD_IPADDRESS_DEL conn_ifname=br-lan2 connname=lan2");
+            EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=10.3.0.1 netmask=255.255.255.0"));
+            EXPECT_EQ(value(sInterface + "IPv4Address.1.IPAddress"), "10.3.0.1");
+            ASSERT_EQ(run("web delete Device.Bridging.Bridge.2").nResult, 0);
+        }
+    });
 }
 
 TEST_P(LanBridgeTest, AnAddWithABadAddressWritesNothing)

@@ -35,19 +35,23 @@ TEST_P(LanVlanTest, AVlanIsAddedAndDeleted)
     EXPECT_EQ(db().dump(), sDatabase);
 }
 
-// Its address is changed as a static one's, also in a host that has no AddressingType of its own.
-TEST_P(LanVlanTest, TakesAnAddressInAHostWithoutDefaults)
+// Its address is changed as a static one's, also where the host has no AddressingType of its own or an
+// earlier release stored none.
+TEST_P(LanVlanTest, TakesAnAddressWithOrWithoutAStoredAddressingType)
 {
-    db() = sim::Database(false);
-    db().load(sim::factoryDatabase());
-    gw.restart();
-    boot();
-    run(kAddVlan);
-    EXPECT_EQ(value(kInterface + "IPv4Address.1.AddressingType"), "Static");
-    EXPECT_EQ(
-        run("web set " + kInterface + "IPv4Address.1 IPAddress=192.168.5.1 SubnetMask=255.255.255.0").nResult,
-        0);
-    EXPECT_THAT(gw.uci("eth0_210"), HasFields("proto=static ipaddr=192.168.5.1 netmask=255.255.255.0"));
+    const std::string sChange = "web set " + kInterface + "IPv4Address.1 SubnetMask=255.255.255.0 IPAddress=";
+    inBothHosts([&] {
+        boot();
+        run(kAddVlan);
+        EXPECT_EQ(value(kInterface + "IPv4Address.1.AddressingType"), "Static");
+        EXPECT_EQ(run(sChange + "192.168.5.1").nResult, 0);
+        EXPECT_THAT(gw.uci("eth0_210"), HasFields("proto=static ipaddr=192.168.5.1 netmask=255.255.255.0"));
+
+        run("store " + kInterface + "IPv4Address.1 AddressingType=");
+        EXPECT_EQ(run(sChange + "192.168.6.1").nResult, 0);
+        EXPECT_THAT(gw.uci("eth0_210"), HasFields("proto=static ipaddr=192.168.6.1 netmask=255.255.255.0"));
+        run("web delete Device.Ethernet.VLANTermination.v");
+    });
 }
 
 TEST_P(LanVlanTest, AVlanInABridgeStays)
