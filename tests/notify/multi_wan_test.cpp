@@ -72,6 +72,20 @@ TEST_P(MultiWanTest, GivesAMemberItsMetricAndTagAndTakesThemBack)
     EXPECT_EQ(dslDescription(), "PTM WAN, Proto: DHCP");
 }
 
+// Start-up passed wan8 over, and MACVLAN has been switched off since its names were stored.
+TEST_P(MultiWanTest, AWanTakenIntoUseGetsTheNamesOfItsDevice)
+{
+    run("restart\nboot\nstore Device.X_KORVEN_COM_NwHardware.WANGroup.2 MACVLAN=false");
+    ASSERT_EQ(value("Device.X_KORVEN_COM_NwHardware.WANGroup.2.InterfaceName"), "ptm0");
+    ASSERT_EQ(gw.uciType("wan8"), "");
+    EXPECT_EQ(run("notify MWAN_INFO policy=FailOver" + kEthernetFirst).nResult, 0);
+    EXPECT_EQ(gw.uci("wan8")["ifname"], "ptm0");
+    EXPECT_EQ(value("Device.IP.Interface.dsl.Name"), "ptm0");
+    EXPECT_EQ(value("Device.Ethernet.Link.dsl.Name"), "ptm0");
+    EXPECT_THAT(db().values("Device.X_KORVEN_COM_NwHardware.WANConnection.2"),
+                HasFields("ConnectionName=ptm0 ConnInterfaceName=ptm0"));
+}
+
 TEST_P(MultiWanTest, TellsItsTagFromTheUsersBrackets)
 {
     db().store(kDslAddress, {{"X_KORVEN_COM_Description", "Office [fibre]"}});
