@@ -6,8 +6,9 @@
 #include "common/uci_section.h"
 
 struct InHand {
-    // The registration's working copy of the hardware groups. Null outside a registration: then the stored
-    // groups are read.
+    // The hardware groups as this request sees them: a registration's working copy, or the stored groups
+    // that a handler has read once for all its lookups. Null where no one has read them: then each lookup
+    // reads the stored groups itself.
     Objects xGroups = {};
     // The answer so far, with the names that have changed since the database was read.
     Objects xReply = {};

@@ -36,9 +36,6 @@ void takeSettings(Object xObj, DnsSettings& xSettings)
         } else if (xParam.is(dm::DnsClient::Status) || xParam.is(dm::DnsRelay::Status)) {
             if (const std::optional<DnsStatus> eStatus = statusOf(xParam.value()))
                 xSettings.eStatus = eStatus;
-        } else if (xParam.is(dm::DnsClient::ServerNumberOfEntries) ||
-                   xParam.is(dm::DnsRelay::ForwardNumberOfEntries)) {
-            xSettings.nCount = toInt(xParam.value());
         }
     }
 }

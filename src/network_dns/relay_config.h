@@ -28,8 +28,6 @@ struct DnsRelayFwdingConfig {
 struct DnsSettings {
     std::optional<bool> bEnable;
     std::optional<DnsStatus> eStatus;
-    // Its entries, as it counts them.
-    int nCount = 0;
 };
 
 struct DnsRelayConfig {
