@@ -1,4 +1,5 @@
-// The user's static IPv4 routes: forwarding entries whose StaticRoute is "true" or "1", each a UCI section "route<N>".
+// The user's static IPv4 routes: forwarding entries whose StaticRoute is "true" or "1", each a UCI
+// section "route<N>".
 #pragma once
 
 #include "common/lists.h"
