@@ -8,7 +8,6 @@ using namespace testing;
 namespace {
 
 const std::string kEntry = "Device.X_KORVEN_COM_NwHardware.WANConnection.1";
-const std::string kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
 
 class ConnectionStartTest : public BothDotsTest {
 protected:
@@ -296,9 +295,9 @@ TEST_P(ConnectionStartTest, WritesNoStoredIpv6AddressThatIsNone)
     inBothHosts([&] {
         boot();
         storeStaticWan();
-        run(kAddBridge + "store Device.IP.Interface.2.IPv6Address.1 IPAddress=garbage\n"
-                         "store Device.IP.Interface.8.IPv6Address.1 IPAddress=garbage\n"
-                         "store Device.IP ULAPrefix=garbage\nrestart");
+        run(requests::kAddBridge + "store Device.IP.Interface.2.IPv6Address.1 IPAddress=garbage\n"
+                                   "store Device.IP.Interface.8.IPv6Address.1 IPAddress=garbage\n"
+                                   "store Device.IP ULAPrefix=garbage\nrestart");
         boot();
         EXPECT_THAT(gw.uci("wan2"), HasFields("proto=static ipaddr=203.0.113.5"));
         EXPECT_THAT(gw.uci("lan2"), HasFields("proto=static type=bridge"));

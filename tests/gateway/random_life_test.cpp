@@ -88,10 +88,8 @@ protected:
         gw.setLogSetting(sim::kLogErrors);
         gw.platform().bFinalDots = GetParam() % 2 == 0;
         const bool bDefaults = GetParam() / 2 % 2 == 0;
-        if (!bDefaults) {
-            db() = sim::Database(false);
-            db().load(sim::factoryDatabase());
-        }
+        if (!bDefaults)
+            loadFactory(false);
         m_sScenario = std::string("# sl_sim") + (gw.platform().bFinalDots ? "" : " --no-dots") +
                       (bDefaults ? "" : " --no-defaults") + '\n';
         play("boot");

@@ -5,8 +5,6 @@ namespace {
 using namespace requests;
 using testing::ElementsAre;
 
-constexpr const char* kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
-
 class LanBridgeTest : public BothDotsTest {
 protected:
     LanBridgeTest() { boot(); }

@@ -168,8 +168,7 @@ TEST_F(SimDatabaseTest, ADumpLoadsAgainAndABadLineIsNamed)
 
 TEST_F(SimDatabaseTest, WithoutDefaultsOnlyStoredValuesAreThereAndARestartEmptiesFlaggedOnes)
 {
-    db() = sim::Database(false);
-    db().load(sim::factoryDatabase());
+    loadFactory(false);
     EXPECT_THAT(db().values("Device.IP.Interface.1.IPv4Address.1"),
                 HasFields("IPAddress=192.168.1.1 AddressingType=Static Status="));
     EXPECT_EQ(value("Device.IP.Interface.1.MaxMTUSize"), "");

@@ -17,6 +17,8 @@ inline const std::string kEthernet = "Device.Ethernet.Interface.5.";
 inline const std::string kPtm = "Device.PTM.Link.1.";
 // The first connection that is added after boot().
 inline const std::string kInterface = "Device.IP.Interface.8.";
+// A further bridge, br-lan2 on eth0_3.
+inline const std::string kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
 
 struct Wan {
     // "Static", "DHCP", "PPP" or "Bridged".

@@ -12,12 +12,17 @@ void GatewayTest::TearDown()
         std::cout << "  log: " << sLine << (sLine.ends_with('\n') ? "" : "\n");
 }
 
+void GatewayTest::loadFactory(bool bDefaults)
+{
+    db() = sim::Database(bDefaults);
+    db().load(sim::factoryDatabase());
+}
+
 void GatewayTest::inBothHosts(const std::function<void()>& fnTest)
 {
     for (const bool bDefaults : {true, false}) {
         SCOPED_TRACE(bDefaults ? "in a host with defaults" : "in a host without defaults");
-        db() = sim::Database(bDefaults);
-        db().load(sim::factoryDatabase());
+        loadFactory(bDefaults);
         gw.restart();
         fnTest();
     }

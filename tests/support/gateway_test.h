@@ -33,8 +33,11 @@ protected:
     std::string value(std::string_view sParamPath) const { return gw.value(sParamPath); }
     sim::Database& db() { return gw.database(); }
 
-    // Runs fnTest twice, each time from the factory database after a restart, not yet booted: in a host whose
-    // database has defaults, and in one that has none, where what no one has stored is empty.
+    // Replaces the database by the factory's, in a host whose database has defaults or in one that has none,
+    // where what no one has stored is empty.
+    void loadFactory(bool bDefaults);
+    // Runs fnTest twice, each time from the factory database after a restart, not yet booted: in a host with
+    // defaults, and in one without.
     void inBothHosts(const std::function<void()>& fnTest);
 
     sim::Gateway gw;
