@@ -209,7 +209,16 @@ ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xHardware)
 
 ReplyObject addConnectionEntry(Reply& xReply, bool bWAN, Str sConnIfname, Str sUCISection, Str sBaseIfname)
 {
-    const Str sTable = sideOf(bWAN).psConnectionTable;
+    const Side& xSide = sideOf(bWAN);
+    // A connection whose delete was only stored leaves its entry until the next start, and a new one may take
+    // its name or section: the new entry replaces it, so that every lookup finds the connection that runs.
+    const DbList xStored = search(xSide.psConnectionTable, xSide.xConnectionName, xSide.xUciSection);
+    for (Object xEntry : xStored.all(xSide.xConnectionName.eObject)) {
+        if ((xEntry[xSide.xConnectionName] == sConnIfname || xEntry[xSide.xUciSection] == sUCISection) &&
+            !xReply.removes(xEntry.path()))
+            xReply.remove(xEntry.path());
+    }
+    const Str sTable = xSide.psConnectionTable;
     const Path sWithoutDot(sTable, sTable.size() - 1);
     return xReply.append(sTable, OBJ_ADD, {.psLoggedAs = sWithoutDot.c_str()})
         .set("ConnectionName", sConnIfname)

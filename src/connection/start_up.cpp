@@ -74,33 +74,58 @@ int restart(xSlRequest& xRequest, Objects xList, Object xInterface, const Stored
 }
 
 int initConfig(xSlRequest& xRequest, const StoredConnection& xConn, const InterfaceKind& xKind,
-               GroupState xGroup, bool& bFound, Caller xCaller = {})
+               GroupState xGroup, Presence& ePresence, Caller xCaller = {})
 {
     const DbList xList = readSubtree(xKind.psRoot, xCaller);
     if (!xList)
         return -1;
     const int nCount = xList.number(xKind.xCount);
+    if (nCount == 0)
+        ePresence = Presence::Absent;
     if (!isUsableCount(nCount)) {
         SL_LOG_FOR(xCaller, ERROR, "%s InterfaceNumberOfEntries [%d]\n", xKind.psBadCount, nCount);
         return -1;
     }
     const Object xInterface = xList.all(xKind.xName.eObject, nCount).find(xKind.xName, xConn.sIfname);
-    if (!xInterface)
+    if (!xInterface) {
+        ePresence = Presence::Absent;
         return 0;
-    bFound = true;
+    }
+    ePresence = Presence::Found;
     return restart(xRequest, xList, xInterface, xConn, xKind, xGroup, xCaller);
 }
 
-void startConnection(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
-                     Caller xCaller = {})
+// The entry of a connection that is gone is answered as deleted, once for all the groups that visit it.
+void forgetEntry(xSlRequest& xRequest, Object xEntry)
 {
-    bool bFound = false;
+    Reply xReply(xRequest.pxObjList);
+    if (xEntry && !xReply.removes(xEntry.path()))
+        xReply.remove(xEntry.path());
+}
+
+void startConnection(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
+                     Object xEntry = Object(), Caller xCaller = {})
+{
+    Presence ePresence = Presence::Unread;
     const bool bPPP = xConn.bWAN && xConn.sIfname.startsWith("ppp");
-    if ((bPPP ? sl_initPPPConfig : sl_initIpConfig)(xRequest, xConn, xGroup, bFound) != 0)
+    if ((bPPP ? sl_initPPPConfig : sl_initIpConfig)(xRequest, xConn, xGroup, ePresence) != 0)
         SL_LOG_FOR(xCaller, CRITICAL, "Not able to bring up %s [%s]\n", xConn.sUCISection.c_str(),
                    xConn.sIfname.c_str());
-    if (!bFound)
-        SL_LOG_FOR(xCaller, ERROR, "Connection %s not found in configuration\n", xConn.sIfname.c_str());
+    if (ePresence == Presence::Found)
+        return;
+    SL_LOG_FOR(xCaller, ERROR, "Connection %s not found in configuration\n", xConn.sIfname.c_str());
+    // Deletes that were only stored leave the entry behind, and nothing runs for it after this start. A
+    // table that could not be read proves nothing.
+    if (ePresence == Presence::Absent)
+        forgetEntry(xRequest, xEntry);
+}
+
+// An entry with the name or section of a later one is left from a connection that the later one replaced,
+// since adds append their entries.
+bool isReplaced(ObjectRange xEntries, Object xEntry, const Side& xSide)
+{
+    return xEntries.findLast(xSide.xConnectionName, xEntry[xSide.xConnectionName]).path() != xEntry.path() ||
+           xEntries.findLast(xSide.xUciSection, xEntry[xSide.xUciSection]).path() != xEntry.path();
 }
 
 // The ATM group is named "atm", and has the connections of every circuit.
@@ -150,6 +175,10 @@ int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& 
         ++nInstance;
         if (bWAN && !belongsToWanGroup(xEntry, nInstance, sIfname))
             continue;
+        if (isReplaced(xSide.connections(xHardware), xEntry, xSide)) {
+            forgetEntry(xRequest, xEntry);
+            continue;
+        }
         const StoredConnection xConn = {.sIfname = xEntry[xSide.xConnectionName],
                                         .sUCISection = xEntry[xSide.xUciSection],
                                         .sDefGatewayObj = sDefGatewayObj,
@@ -157,27 +186,29 @@ int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& 
                                         .xInHand = xStarting};
         SL_LOG(DEBUG, "[INIT %s Connection:%d] sConnIfName:%s sUCISection:%s\n", xSide.psName, nInstance,
                xConn.sIfname.c_str(), xConn.sUCISection.c_str());
-        startConnection(xRequest, xConn, xGroup);
+        startConnection(xRequest, xConn, xGroup, xEntry);
     }
     return sDefGatewayObj.empty() ? -1 : 0;
 }
 
-int sl_initIpConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup, bool& bFound)
+int sl_initIpConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
+                    Presence& ePresence)
 {
     SL_LOG(
         DEBUG,
         "psIfname:%s psDefGatewayObj:%s psUCISection:%s bNewConnGroup:%d bL1Enabled,:%d bL1LinkEnabled:%d\n",
         xConn.sIfname.c_str(), xConn.sDefGatewayObj.c_str(), xConn.sUCISection.c_str(), xGroup.bNewConnGroup,
         xGroup.bL1Enabled, xGroup.bL1LinkEnabled);
-    return initConfig(xRequest, xConn, kIp, xGroup, bFound);
+    return initConfig(xRequest, xConn, kIp, xGroup, ePresence);
 }
 
-int sl_initPPPConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup, bool& bFound)
+int sl_initPPPConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
+                     Presence& ePresence)
 {
     SL_LOG(DEBUG, "psIfname:%s psDefGatewayObj:%s psUCISection:%s bL1Enabled:%d bL1LinkEnabled:%d\n",
            xConn.sIfname.c_str(), xConn.sDefGatewayObj.c_str(), xConn.sUCISection.c_str(), xGroup.bL1Enabled,
            xGroup.bL1LinkEnabled);
-    return initConfig(xRequest, xConn, kPpp, xGroup, bFound);
+    return initConfig(xRequest, xConn, kPpp, xGroup, ePresence);
 }
 
 void startLoopback(xSlRequest& xRequest, Caller xCaller)
@@ -185,5 +216,5 @@ void startLoopback(xSlRequest& xRequest, Caller xCaller)
     // The loopback keeps its names, so it has nothing to answer.
     const InHand xNothing;
     startConnection(xRequest, {.sIfname = "lo", .sUCISection = kLoopbackSection, .xInHand = xNothing}, {},
-                    xCaller);
+                    Object(), xCaller);
 }

@@ -14,8 +14,13 @@ struct GroupState {
 // A connection that fails is logged and passed over. The caller reloads the network.
 int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& xInHand, GroupState xGroup);
 
-// One connection, whose IP interface is answered with its Enable. bFound tells whether it has an interface.
-int sl_initIpConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup, bool& bFound);
-int sl_initPPPConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup, bool& bFound);
+// Whether a connection has an interface, as far as its table could be read. An empty table is read.
+enum class Presence : uint8_t { Unread, Absent, Found };
+
+// One connection, whose IP interface is answered with its Enable.
+int sl_initIpConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
+                    Presence& ePresence);
+int sl_initPPPConfig(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
+                     Presence& ePresence);
 
 void startLoopback(xSlRequest& xRequest, Caller xCaller = {});
