@@ -247,4 +247,5 @@ void sl_ProcessActivateReq(xSlRequest& xRequest)
     sl_ProcessActivateModReq(xModified, xRequest, xInHand);
     for (Object xObj : xDeleted)
         sl_ProcessActivateDelReq(xObj, xInHand);
+    passDefaultOfStoredDelete(xRequest);
 }

@@ -225,8 +225,12 @@ int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
     if (const int nResult = hasDnsObject(xObjects) ? dns_modify(xRequest) : 0; nResult != 0)
         return nResult;
     for (Object xObj : xObjects) {
-        if (const Outcome nResult = serveObject(xRequest, xInHand, xObj))
+        if (const Outcome nResult = serveObject(xRequest, xInHand, xObj)) {
+            // Another handler leaves the request's deletes stored only.
+            if (*nResult == 0 && !xObj.has(OBJ_DEL))
+                passDefaultOfStoredDelete(xRequest);
             return *nResult;
+        }
     }
     return 0;
 }

@@ -29,15 +29,6 @@ int changeUlaPrefix(Object xIp, Caller xCaller = {})
     return 0;
 }
 
-bool carriesDefaultGateway(Objects xObjects)
-{
-    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
-        if (xInterface.find(kDefaultGateway))
-            return true;
-    }
-    return false;
-}
-
 // The last interface that asks for the default route, if any. Every other value becomes "false".
 Object settleDefaultGateway(Objects xObjects)
 {
@@ -140,6 +131,15 @@ int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller = {})
 }
 
 } // namespace
+
+bool carriesDefaultGateway(Objects xObjects)
+{
+    for (Object xInterface : xObjects.all(Oid::IpInterface)) {
+        if (xInterface.find(kDefaultGateway))
+            return true;
+    }
+    return false;
+}
 
 Path activateDefaultGateway(Objects xObjects)
 {
