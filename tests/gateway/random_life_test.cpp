@@ -81,6 +81,12 @@ struct Chain {
     }
 };
 
+// The section of the ATM link's device.
+std::string atmSection(const Chain& xWan)
+{
+    return "iface_" + xWan.sBase;
+}
+
 class RandomLifeTest : public GatewayTest, public testing::WithParamInterface<unsigned> {
 protected:
     void live()
@@ -153,6 +159,8 @@ private:
     void checkBridge(const std::string& sBridge, const std::vector<Chain>& aWans);
 
     std::mt19937 m_xRandom{GetParam()};
+    // The sections of connections that the management server deleted, which run until the next start.
+    Names m_asStoredDeletes;
     unsigned m_unSerial = 100;
     std::string m_sScenario;
     std::vector<Group> m_aGroups = {{"ETH", "eth1", requests::kEthernet},
@@ -285,14 +293,40 @@ void RandomLifeTest::changeVlan(const Chain& xWan)
     play("server set " + xWan.sVlan + " VLANID=" + sVlanId);
 }
 
+// The management server deletes every object of the chain, the web may leave the port to the library.
 void RandomLifeTest::remove(const Chain& xWan)
 {
-    std::string sRequest = "web";
-    for (const std::string& sPath :
-         {xWan.sIp, xWan.sPpp, xWan.sVlan, xWan.sLink, oneOf({xWan.sPort, ""}), xWan.sAtm})
+    const bool bServer = below(3) == 0;
+    std::string sRequest = bServer ? "server" : "web";
+    Names asRoutes;
+    for (const std::string& sPath : {xWan.sIp, xWan.sPpp, xWan.sVlan, xWan.sLink,
+                                     bServer ? xWan.sPort : oneOf({xWan.sPort, ""}), xWan.sAtm})
         sRequest += sPath.empty() ? "" : "\n    delete " + sPath;
+    // The objects that name the interface are the server's to delete too.
+    for (const std::string& sTable :
+         {std::string("Device.DHCPv4.Client"), kRoutes, std::string("Device.DNS.Client.Server"),
+          std::string("Device.DNS.Relay.Forwarding")}) {
+        for (const std::string& sPath : bServer ? db().paths(sTable) : std::vector<std::string>()) {
+            if (value(sPath + "Interface") != xWan.sIp)
+                continue;
+            sRequest += "\n    delete " + sPath;
+            // A static route's section is named by its instance, and runs until the next start as well.
+            if (sTable == kRoutes)
+                asRoutes.insert("route" + sPath.substr(kRoutes.size(), sPath.size() - kRoutes.size() - 1));
+        }
+    }
     play(sRequest);
-    EXPECT_EQ(gw.uciType(xWan.sSection), "");
+    if (!bServer) {
+        EXPECT_EQ(gw.uciType(xWan.sSection), "");
+        return;
+    }
+    m_asStoredDeletes.merge(xWan.sections());
+    m_asStoredDeletes.merge(asRoutes);
+    if (!xWan.sAtm.empty())
+        m_asStoredDeletes.insert(atmSection(xWan));
+    // The default's successor is only stored, and takes the route at the next start.
+    if (xWan.bDefault)
+        restart();
 }
 
 void RandomLifeTest::changeBridges()
@@ -361,6 +395,13 @@ Sections RandomLifeTest::sectionsToRestore()
         const auto fnOwns = [&sName = sName](const Chain& xWan) { return xWan.sections().contains(sName); };
         if (!asNeeded.contains(sName) && std::ranges::any_of(aWans, fnOwns))
             continue;
+        // A deleted connection's section runs until the next start, also under a connection that has taken
+        // its name since: that start writes it anew.
+        const auto fnHasAtm = [&sName = sName](const Chain& xWan) {
+            return !xWan.sAtm.empty() && atmSection(xWan) == sName;
+        };
+        if (m_asStoredDeletes.contains(sName) && std::ranges::none_of(aWans, fnHasAtm))
+            continue;
         // Without a default WAN a route takes whichever interface is the last.
         if (sType == "route" && std::ranges::none_of(aWans, &Chain::bDefault))
             continue;
@@ -394,6 +435,7 @@ std::string RandomLifeTest::restartScenario()
 void RandomLifeTest::restart()
 {
     play(restartScenario());
+    m_asStoredDeletes.clear();
 }
 
 std::string textOf(const Sections& aSections)
@@ -454,7 +496,18 @@ void RandomLifeTest::check()
 
     const std::vector<Chain> aWans = chains();
     EXPECT_LE(std::ranges::count_if(aWans, &Chain::bDefault), 1);
-    EXPECT_EQ(db().paths(kHardware + "WANConnection").size(), aWans.size());
+    // One entry for each connection, and the entries of stored deletes only until the next start.
+    Names asEntryNames;
+    Names asEntrySections;
+    for (const std::string& sEntry : db().paths(kHardware + "WANConnection")) {
+        const std::string sName = value(sEntry + "ConnectionName");
+        const std::string sSection = value(sEntry + "UciSection");
+        EXPECT_TRUE(asEntryNames.insert(sName).second) << sEntry << " has the name of another entry";
+        EXPECT_TRUE(asEntrySections.insert(sSection).second) << sEntry << " has the section of another entry";
+        EXPECT_TRUE(std::ranges::any_of(aWans, [&sName](const Chain& xWan) { return xWan.sName == sName; }) ||
+                    m_asStoredDeletes.contains(sSection))
+            << sEntry << " belongs to no connection";
+    }
     Names asOwned;
     for (const Chain& xWan : aWans) {
         SCOPED_TRACE(xWan.sIp);
@@ -463,8 +516,9 @@ void RandomLifeTest::check()
         asOwned.merge(xWan.sections());
     }
     for (const std::string& sName : gw.uciNames()) {
-        EXPECT_TRUE(asOwned.contains(sName) || sName.starts_with("iface_") || sName.starts_with("lan") ||
-                    sName.starts_with("route") || sName == "loopback")
+        EXPECT_TRUE(asOwned.contains(sName) || m_asStoredDeletes.contains(sName) ||
+                    sName.starts_with("iface_") || sName.starts_with("lan") || sName.starts_with("route") ||
+                    sName == "loopback")
             << sName << " belongs to no connection";
     }
     for (const std::string& sBridge : db().paths(kBridges))
@@ -476,6 +530,9 @@ void RandomLifeTest::check()
 void RandomLifeTest::checkDefaultRoute(const Chain& xWan)
 {
     const sim::Fields aSection = gw.uci(xWan.sSection);
+    // A deleted connection's section that a new one has taken is the deleted one's until the next start.
+    if (m_asStoredDeletes.contains(xWan.sSection))
+        return;
     // One that is not in use may run until its next start.
     if (isInUse(xWan) || !xWan.canRun()) {
         EXPECT_EQ(!aSection.empty(), xWan.canRun());
@@ -501,7 +558,7 @@ void RandomLifeTest::checkNames(const Chain& xWan)
          {std::pair{xWan.sLink, sDevice}, {xWan.sPort, sDevice}, {xWan.sVlan, xWan.carrier()}})
         EXPECT_EQ(sPath.empty() ? sName : value(sPath + "Name"), sName) << sPath;
 
-    if (gw.uciType(xWan.sSection).empty())
+    if (gw.uciType(xWan.sSection).empty() || m_asStoredDeletes.contains(xWan.sSection))
         return;
     EXPECT_EQ(gw.uci(xWan.sSection)["ifname"], sDevice);
     EXPECT_THAT(gw.uciNames(), testing::IsSupersetOf(xWan.sections()));
