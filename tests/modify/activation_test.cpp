@@ -260,15 +260,36 @@ TEST_P(ActivationTest, ARebuiltLanIsAnnouncedWithEqualOldAndNewValues)
     EXPECT_THAT(gw.uci("lan"), HasFields("ipaddr=10.0.0.1 type=bridge ifname='eth0_1 eth0_2 eth0_3 eth0_4'"));
 }
 
-TEST_P(ActivationTest, AFurtherBridgeIsRebuiltWithoutTheNewsOfThePrimaryLan)
-{
-    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
-    EXPECT_THAT(activate("set " + kInterface).aSent, IsEmpty());
+// Earlier releases stored a bridge's address without AddressingType, and such a bridge is static as well.
+struct StoredBridge {
+    const char* psName;
+    const char* psAddressingType;
+};
 
-    run("store " + kInterface + "IPv4Address.1 IPAddress=192.168.2.1 SubnetMask=255.255.255.0");
-    const sim::Outcome xChange = activate("set " + kInterface);
+const StoredBridge kStoredBridges[] = {{"WithAddressingType", "Static"}, {"WithoutAddressingType", ""}};
+
+class BridgeRebuildTest : public BothDotsTableTest<StoredBridge> {
+protected:
+    BridgeRebuildTest() { boot(); }
+};
+SL_BOTH_DOTS_TABLE(BridgeRebuildTest, kStoredBridges);
+
+TEST_P(BridgeRebuildTest, AFurtherBridgeIsRebuiltWithoutTheNewsOfThePrimaryLan)
+{
+    const auto activate = [this] {
+        return gw.call(SL_OP_MODIFY | SL_OP_ACTIVATE, TR69, sim::records("set " + kInterface));
+    };
+    run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
+    EXPECT_THAT(activate().aSent, IsEmpty());
+
+    run("store " + kInterface +
+        "IPv4Address.1 IPAddress=192.168.2.1 SubnetMask=255.255.255.0 AddressingType=" +
+        row().psAddressingType);
+    const sim::Outcome xChange = activate();
     EXPECT_THAT(xChange.sentIds(), ElementsAre(NOTIFY_BRIDGE_DOWN, NOTIFY_SYS_ZRT_INTF_DEL));
-    EXPECT_THAT(gw.uci("lan2"), HasFields("ipaddr=192.168.2.1 type=bridge ifname=eth0_4"));
+    EXPECT_THAT(xChange.sent(NOTIFY_BRIDGE_DOWN),
+                HasFields("connname=lan2 conn_ifname=br-lan2 addrtype=Static ipaddr=192.168.2.1"));
+    EXPECT_THAT(gw.uci("lan2"), HasFields("proto=static ipaddr=192.168.2.1 type=bridge ifname=eth0_4"));
 }
 
 TEST_P(ActivationTest, AConnectionThatCannotBeRebuiltHarmsNoOther)

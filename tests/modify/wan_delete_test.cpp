@@ -220,34 +220,42 @@ TEST_P(WanDeleteTest, AnAtmLinkInUseIsRefusedBeforeAnythingGoes)
 
 // Each check takes the object that is deleted, not the first of its kind in the request: the other ATM link
 // and VLAN termination here are in use, and only changed.
-TEST_P(WanDeleteTest, ChecksTheLinkThatItDeletesAndNoOtherInTheRequest)
+struct LinkCheck {
+    const char* psName;
+    Wan xDeleted;
+    Wan xKept;
+    const char* psChange;
+};
+
+const LinkCheck kLinkChecks[] = {
+    {"AtmLink",
+     {"DHCP", "EoA", "", "", "a"},
+     {"DHCP", "EoA", "", "", "b"},
+     "set Device.ATM.Link.b Encapsulation=VCMUX"},
+    {"VlanTermination",
+     {"DHCP", kEthernet, "7", "", "a"},
+     {"DHCP", kEthernet, "8", "", "b"},
+     "set Device.Ethernet.VLANTermination.b TPID=33024"},
+};
+
+class LinkCheckTest : public BothDotsTableTest<LinkCheck> {
+protected:
+    LinkCheckTest() { boot(); }
+};
+SL_BOTH_DOTS_TABLE(LinkCheckTest, kLinkChecks);
+
+TEST_P(LinkCheckTest, ChecksTheLinkThatItDeletesAndNoOtherInTheRequest)
 {
-    const struct {
-        Wan xDeleted;
-        Wan xKept;
-        std::string sChange;
-    } aCases[] = {
-        {{"DHCP", "EoA", "", "", "a"},
-         {"DHCP", "EoA", "", "", "b"},
-         "set Device.ATM.Link.b Encapsulation=VCMUX"},
-        {{"DHCP", kEthernet, "7", "", "a"},
-         {"DHCP", kEthernet, "8", "", "b"},
-         "set Device.Ethernet.VLANTermination.b TPID=33024"},
-    };
-    for (const auto& [xDeleted, xKept, sChange] : aCases) {
-        SCOPED_TRACE(sChange);
-        run(xDeleted.add() + xKept.add());
-        // The change comes right after the IP interface, before the deleted link of its kind.
-        std::string sRequest = xDeleted.remove();
-        sRequest.insert(sRequest.find('\n', sRequest.find("delete Device.IP.Interface.a")) + 1,
-                        sChange + '\n');
-        const sim::Outcome xDelete = run(sRequest);
-        EXPECT_EQ(xDelete.nResult, 0);
-        EXPECT_THAT(xDelete.sent(NOTIFY_WAN_DEL), HasFields("connname=wan8"));
-        EXPECT_FALSE(db().has("Device.IP.Interface.a"));
-        EXPECT_EQ(gw.uciType("wan9"), "interface");
-        run(xKept.remove());
-    }
+    run(row().xDeleted.add() + row().xKept.add());
+    // The change comes right after the IP interface, before the deleted link of its kind.
+    std::string sRequest = row().xDeleted.remove();
+    sRequest.insert(sRequest.find('\n', sRequest.find("delete Device.IP.Interface.a")) + 1,
+                    std::string(row().psChange) + '\n');
+    const sim::Outcome xDelete = run(sRequest);
+    EXPECT_EQ(xDelete.nResult, 0);
+    EXPECT_THAT(xDelete.sent(NOTIFY_WAN_DEL), HasFields("connname=wan8"));
+    EXPECT_FALSE(db().has("Device.IP.Interface.a"));
+    EXPECT_EQ(gw.uciType("wan9"), "interface");
 }
 
 } // namespace

@@ -72,18 +72,45 @@ TEST_P(MultiWanTest, GivesAMemberItsMetricAndTagAndTakesThemBack)
     EXPECT_EQ(dslDescription(), "PTM WAN, Proto: DHCP");
 }
 
-// Start-up passed wan8 over, and MACVLAN has been switched off since its names were stored.
-TEST_P(MultiWanTest, AWanTakenIntoUseGetsTheNamesOfItsDevice)
+// Start-up passed wan8 over, and MACVLAN has been switched off since its names were stored. Whatever takes
+// wan8 into use then answers with the names of the device that it now lies on.
+class PassedOverWanTest : public MultiWanTest {
+protected:
+    void SetUp() override
+    {
+        MultiWanTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        run("restart\nboot\nstore Device.X_KORVEN_COM_NwHardware.WANGroup.2 MACVLAN=false");
+        ASSERT_EQ(value("Device.X_KORVEN_COM_NwHardware.WANGroup.2.InterfaceName"), "ptm0");
+        ASSERT_EQ(gw.uciType("wan8"), "");
+    }
+
+    void expectTheNamesOfItsDevice()
+    {
+        EXPECT_EQ(gw.uci("wan8")["ifname"], "ptm0");
+        EXPECT_EQ(value("Device.IP.Interface.dsl.Name"), "ptm0");
+        EXPECT_EQ(value("Device.Ethernet.Link.dsl.Name"), "ptm0");
+        EXPECT_THAT(db().values("Device.X_KORVEN_COM_NwHardware.WANConnection.2"),
+                    HasFields("ConnectionName=ptm0 ConnInterfaceName=ptm0"));
+    }
+};
+SL_BOTH_DOTS(PassedOverWanTest);
+
+TEST_P(PassedOverWanTest, AMemberGetsTheNamesOfItsDevice)
 {
-    run("restart\nboot\nstore Device.X_KORVEN_COM_NwHardware.WANGroup.2 MACVLAN=false");
-    ASSERT_EQ(value("Device.X_KORVEN_COM_NwHardware.WANGroup.2.InterfaceName"), "ptm0");
-    ASSERT_EQ(gw.uciType("wan8"), "");
     EXPECT_EQ(run("notify MWAN_INFO policy=FailOver" + kEthernetFirst).nResult, 0);
-    EXPECT_EQ(gw.uci("wan8")["ifname"], "ptm0");
-    EXPECT_EQ(value("Device.IP.Interface.dsl.Name"), "ptm0");
-    EXPECT_EQ(value("Device.Ethernet.Link.dsl.Name"), "ptm0");
-    EXPECT_THAT(db().values("Device.X_KORVEN_COM_NwHardware.WANConnection.2"),
-                HasFields("ConnectionName=ptm0 ConnInterfaceName=ptm0"));
+    expectTheNamesOfItsDevice();
+}
+
+// The names join the web's own change of that interface in its request.
+TEST_P(PassedOverWanTest, ANewDefaultWanGetsTheNamesOfItsDevice)
+{
+    EXPECT_EQ(run("web set Device.IP.Interface.dsl X_KORVEN_COM_DefaultGateway=true").nResult, 0);
+    expectTheNamesOfItsDevice();
+    EXPECT_EQ(gw.uci("wan8")["metric"], "0");
+    EXPECT_EQ(value("Device.IP.Interface.dsl.X_KORVEN_COM_DefaultGateway"), "true");
+    EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "false");
 }
 
 TEST_P(MultiWanTest, TellsItsTagFromTheUsersBrackets)
