@@ -24,14 +24,14 @@ SL_BOTH_DOTS(LanBridgeTest);
 TEST_P(LanBridgeTest, ABridgeIsAddedAndDeleted)
 {
     const std::string sUci = gw.uciText();
-    const sim::Outcome xAdd =
-        run("web\nadd Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3,wlan1\n"
-            "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0");
-    EXPECT_EQ(
-        gw.uci("lan2"),
-        sim::fields(
-            "proto=static ipaddr=10.2.0.1 netmask=255.255.0.0 force_link=0 type=bridge ifname='eth0_3 wlan1' "
-            "multicast_querier=0 forward_delay=15 priority=32768 rps=0 xps=0"));
+    const sim::Outcome xAdd = run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3,wlan1");
+    EXPECT_THAT(gw.uci("lan2"), HasFields("proto=static force_link=0 type=bridge ifname='eth0_3 wlan1' "
+                                          "multicast_querier=0 forward_delay=15 priority=32768 rps=0 xps=0"));
+    EXPECT_FALSE(gw.uci("lan2").has("ipaddr"));
+    // The address lives where the add puts it, on the bridge's own IP interface.
+    ASSERT_EQ(
+        run("web set " + kInterface + "IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0").nResult, 0);
+    EXPECT_THAT(gw.uci("lan2"), HasFields("proto=static ipaddr=10.2.0.1 netmask=255.255.0.0 type=bridge"));
     EXPECT_EQ(xAdd.sent(131),
               sim::fields("bridge_connname=br-lan2 bridge_members=eth0_3,wlan1 default_lan_bridge=0"));
     EXPECT_THAT(ports(2), ElementsAre("br-lan2>", "eth0_3>Device.Ethernet.Interface.3.", "wlan1>"));
@@ -124,17 +124,18 @@ TEST_P(LanBridgeTest, AnAddIsAnsweredWithTheWholeChainAboveTheBridge)
 // Earlier releases stored a bridge's address without one, which makes it static, also for netifd's events.
 TEST_P(LanBridgeTest, ComesBackAfterARestartAsItWasAdded)
 {
-    const std::string sAddress =
-        "set Device.IP.Interface.3.IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0";
+    const std::string sAddress = "IPAddress=10.2.0.1 SubnetMask=255.255.0.0";
     const std::pair<std::string, const char*> aCases[] = {
         {"", ""}, {sAddress, ""}, {sAddress, "AddressingType="}};
     inBothHosts([&] {
         boot();
-        for (const auto& [sInAdd, psStored] : aCases) {
-            SCOPED_TRACE(sInAdd + psStored);
-            ASSERT_EQ(run(kAddBridge + sInAdd).nResult, 0);
-            const sim::Fields aAdded = gw.uci("lan2");
+        for (const auto& [sGiven, psStored] : aCases) {
+            SCOPED_TRACE(sGiven + psStored);
+            ASSERT_EQ(run(kAddBridge).nResult, 0);
             const std::string sInterface = db().paths("Device.IP.Interface").back();
+            if (!sGiven.empty())
+                ASSERT_EQ(run("web set " + sInterface + "IPv4Address.1 " + sGiven).nResult, 0);
+            const sim::Fields aAdded = gw.uci("lan2");
             if (*psStored != '\0')
                 run("store " + sInterface + "IPv4Address.1 " + psStored);
             run("restart\nboot");
