@@ -403,11 +403,12 @@ void WanAdd::answerAddresses(Reply& xReply) const
     }
 }
 
-// Start-up finds a static connection's gateway only in an enabled entry that names the interface.
+// Start-up finds a static connection's gateway only in an enabled entry that names the interface, also once
+// another type has been made static.
 void WanAdd::answerRoute(Reply& xReply) const
 {
     if (!isType(kAddrTypeStatic)) {
-        addOwnRoute(xReply, m_xWan.sObjName).setBookkeeping("GatewayIPAddress");
+        addOwnRoute(xReply, m_xWan.sObjName).set("Enable", "true").setBookkeeping("GatewayIPAddress");
         return;
     }
     for (Object xEntry : m_xObjects.all(Oid::Ipv4Forwarding)) {
