@@ -206,7 +206,7 @@ int SectionRewrite::announce() const
 {
     const ConnAddress xNew = {m_xCfg.xStatic.sIpaddr, m_xCfg.xStatic.sNetmask};
     return announceRebuild(m_xRequest, m_xConn.describe(), newName(), m_xConn.oldAddress(), xNew,
-                           m_xConn.xL1.bL1LinkEnabled);
+                           m_xConn.xL1.bL1LinkEnabled, m_xConn.sAddrType);
 }
 
 int SectionRewrite::answer() const

@@ -191,6 +191,44 @@ TEST_P(WanModifyTest, APppInterfaceIsSwitchedOffAndOnAgain)
     EXPECT_EQ(gw.uci("ptm07wan8")["ifname"] + ' ' + gw.uci("ptm07")["ifname"], "ptm0.7 ptm0.7");
 }
 
+const std::string kLease = "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 "
+                           "prefix=24 nexthop=203.0.113.1\n";
+
+// Each step starts where the one before it ended.
+struct TypeSwitch {
+    std::string sValues;
+    std::string sSection;
+    const char* psFrom;
+    const char* psTo;
+};
+
+TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
+{
+    const std::string sAddress = "Device.IP.Interface.2.IPv4Address.1";
+    const TypeSwitch aSteps[] = {
+        {"AddressingType=Static IPAddress=203.0.113.9 SubnetMask=255.255.255.0\n"
+         "set Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.1",
+         "proto=static ipaddr=203.0.113.9 netmask=255.255.255.0 gateway=203.0.113.1", "DHCP", "Static"},
+        {"AddressingType=DHCP", "proto=dhcp", "Static", "DHCP"},
+        {"AddressingType=Static IPAddress=198.51.100.7 SubnetMask=255.255.255.128",
+         "proto=static ipaddr=198.51.100.7 netmask=255.255.255.128 gateway=203.0.113.1", "DHCP", "Static"},
+        {"AddressingType=DHCP", "proto=dhcp", "Static", "DHCP"},
+    };
+    run(kLease);
+    for (const TypeSwitch& xStep : aSteps) {
+        SCOPED_TRACE(xStep.sValues);
+        const sim::Outcome xSwitch = run("web\nset " + sAddress + ' ' + xStep.sValues);
+        EXPECT_EQ(xSwitch.nResult, 0);
+        EXPECT_THAT(gw.uci("wan2"), HasFields(xStep.sSection));
+        EXPECT_EQ(gw.uci("wan2").has("ipaddr"), std::string(xStep.psTo) == "Static");
+        EXPECT_THAT(xSwitch.sent(NOTIFY_WAN_DOWN), HasFields(std::string("addrtype=") + xStep.psFrom));
+        EXPECT_THAT(xSwitch.sent(NOTIFY_WAN_MODIFY), HasFields(std::string("addrtype=") + xStep.psTo));
+        EXPECT_EQ(value(sAddress + ".AddressingType"), xStep.psTo);
+    }
+    // Back on DHCP, the same lease as before is news again.
+    EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
+}
+
 TEST_P(WanModifyTest, ARewriteTakesUpAVlanIdThatWasOnlyStored)
 {
     run(Wan{"DHCP", kEthernet, "7"}.add() + "web set Device.Ethernet.VLANTermination.w VLANID=8");
