@@ -110,7 +110,9 @@ int SectionRewrite::readProtocol(Objects xChanged)
 
 int SectionRewrite::readStatic(Objects xChanged)
 {
-    if (sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
+    const bool bNeedsAddress = m_xConn.xEntry.bWAN || m_xConn.xEntry.sUCISection == kLanSection;
+    if ((bNeedsAddress && clearsIpv4(m_xConn.xAskedAddress)) ||
+        sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }

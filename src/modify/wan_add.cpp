@@ -191,7 +191,8 @@ int WanAdd::readValues()
 
 int WanAdd::readStatic()
 {
-    if (sl_getConfigStatic(m_xObjects.first(Oid::Ipv4Address), m_xCfg) != 0) {
+    const Object xAddress = m_xObjects.first(Oid::Ipv4Address);
+    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }

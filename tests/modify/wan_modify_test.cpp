@@ -229,6 +229,56 @@ TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
     EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
 }
 
+struct EmptyAddress {
+    const char* psName;
+    std::string sBefore;
+    std::string sChange;
+    int nResult;
+    // The section of a change that is taken.
+    std::string sSection = {};
+};
+
+const std::string kAddStatic = Wan{"Static", kPtm}.add();
+// Of a further bridge or a LAN VLAN.
+const std::string kSetLanAddress =
+    "web set " + kInterface + "IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0";
+const std::string kClearLanAddress = "web set " + kInterface + "IPv4Address.1 IPAddress= SubnetMask=";
+
+const EmptyAddress kEmptyAddresses[] = {
+    {"StaticWanAdd", "", replaced(kAddStatic, "IPAddress=198.51.100.2", "IPAddress="), -1},
+    {"StaticWanAddWithoutMask", "", replaced(kAddStatic, "SubnetMask=255.255.255.0", "SubnetMask="), -1},
+    {"StaticWan", kAddStatic, "web set Device.IP.Interface.w.IPv4Address.1 IPAddress=", -1},
+    {"StaticWanFromTheHost", kAddStatic, "host set Device.IP.Interface.w.IPv4Address.1 SubnetMask=", -1},
+    {"WanMadeStatic", "",
+     "web set Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress= SubnetMask=255.255.255.0",
+     -1},
+    {"PrimaryLan", "", "web set Device.IP.Interface.1.IPv4Address.1 IPAddress= SubnetMask=", -1},
+    {"PrimaryLanFromTheHost", "", "host set Device.IP.Interface.1.IPv4Address.1 SubnetMask=", -1},
+    {"FurtherBridge", kAddBridge + kSetLanAddress, kClearLanAddress, 0, "lan2"},
+    {"LanVlan",
+     "web add Device.Ethernet.VLANTermination Alias=v LowerLayers=eth0_2 VLANID=10\n" + kSetLanAddress,
+     kClearLanAddress, 0, "eth0_210"},
+};
+
+class EmptyAddressTest : public BothDotsTableTest<EmptyAddress> {
+protected:
+    EmptyAddressTest() { boot(); }
+};
+SL_BOTH_DOTS_TABLE(EmptyAddressTest, kEmptyAddresses);
+
+TEST_P(EmptyAddressTest, IsRefusedWhereTheConnectionNeedsOne)
+{
+    ASSERT_EQ(run(row().sBefore).nResult, 0);
+    if (!row().sSection.empty())
+        ASSERT_TRUE(gw.uci(row().sSection).has("ipaddr"));
+    if (row().nResult != 0) {
+        expectNoEffect(gw, row().sChange, row().nResult);
+        return;
+    }
+    EXPECT_EQ(run(row().sChange).nResult, 0);
+    EXPECT_FALSE(gw.uci(row().sSection).has("ipaddr"));
+}
+
 TEST_P(WanModifyTest, ARewriteTakesUpAVlanIdThatWasOnlyStored)
 {
     run(Wan{"DHCP", kEthernet, "7"}.add() + "web set Device.Ethernet.VLANTermination.w VLANID=8");
