@@ -229,6 +229,50 @@ TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
     EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
 }
 
+// A WAN made static, also one added as DHCP from the web, starts again with its address in a host that
+// takes a value's flag from the answer that last set it.
+struct MadeStatic {
+    const char* psName;
+    std::string sBefore;
+    const char* psOrigin;
+    std::string sInterface;
+    std::string sRoute;
+    std::string sSection;
+};
+
+const std::string kAddedDefault = Wan{"DHCP", kEthernet, "835", "X_KORVEN_COM_DefaultGateway=true"}.add();
+
+const MadeStatic kMadeStatic[] = {
+    {"LeasedWanByTheServer", kLease, "server", "Device.IP.Interface.2.", "2", "wan2"},
+    {"LeasedWanByTheWeb", kLease, "web", "Device.IP.Interface.2.", "2", "wan2"},
+    {"AddedWanByTheServer", kAddedDefault, "server", kInterface, "8", "wan8"},
+    {"AddedWanByTheWeb", kAddedDefault, "web", kInterface, "8", "wan8"},
+};
+
+class MadeStaticTest : public BothDotsTableTest<MadeStatic> {};
+SL_BOTH_DOTS_TABLE(MadeStaticTest, kMadeStatic);
+
+TEST_P(MadeStaticTest, KeepsItsAddressAndGatewayOverARestart)
+{
+    const std::string sStatic =
+        "proto=static ipaddr=198.51.100.20 netmask=255.255.255.0 gateway=198.51.100.1";
+    inBothHosts([&] {
+        boot();
+        run(row().sBefore);
+        EXPECT_EQ(run(std::string(row().psOrigin) + "\nset " + row().sInterface +
+                      "IPv4Address.1 AddressingType=Static IPAddress=198.51.100.20 SubnetMask=255.255.255.0\n"
+                      "set Device.Routing.Router.1.IPv4Forwarding." +
+                      row().sRoute + " GatewayIPAddress=198.51.100.1")
+                      .nResult,
+                  0);
+        EXPECT_THAT(gw.uci(row().sSection), HasFields(sStatic));
+
+        gw.restart();
+        boot();
+        EXPECT_THAT(gw.uci(row().sSection), HasFields(sStatic));
+    });
+}
+
 struct EmptyAddress {
     const char* psName;
     std::string sBefore;
