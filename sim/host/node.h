@@ -46,8 +46,15 @@ public:
     // Whether a restart forgets it.
     bool isVolatile() const { return m_bVolatile; }
     void makeVolatile() { m_bVolatile = true; }
-    // From now on a restart returns this parameter to its default, whoever has written it last.
-    void makeVolatile(std::string_view sParam) { m_asVolatile.emplace(sParam); }
+    // A value holds for this run only when the answer that last set it said so: a restart returns it to its
+    // default. Set without the flag, it is configuration from then on.
+    void setVolatile(std::string_view sParam, bool bVolatile)
+    {
+        if (bVolatile)
+            m_asVolatile.emplace(sParam);
+        else
+            m_asVolatile.erase(std::string(sParam));
+    }
     // Does that, here and below.
     void resetVolatileValues();
 

@@ -96,8 +96,7 @@ private:
         for (const Field& xField : aValues) {
             noteError([&] {
                 xNode.set(xField.sName, xField.sValue);
-                if ((xField.unFlag & FLAG_BOOKKEEPING) != 0)
-                    xNode.makeVolatile(xField.sName);
+                xNode.setVolatile(xField.sName, (xField.unFlag & FLAG_BOOKKEEPING) != 0);
                 if (xField.sValue.starts_with("Device."))
                     m_aReferences.emplace_back(xNode.path(), xField.sName);
             });

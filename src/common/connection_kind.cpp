@@ -35,3 +35,8 @@ Str addressingTypeOf(Object xAddress, bool bWAN)
     const Str sAddrType = xAddress[dm::Ipv4Address::AddressingType];
     return sAddrType.empty() && !bWAN ? Str(kAddrTypeStatic) : sAddrType;
 }
+
+bool isPlainIp(Str sAddrType)
+{
+    return sAddrType == kAddrTypeStatic || sAddrType == kAddrTypeDhcp;
+}

@@ -23,3 +23,5 @@ ConnKind connectionKind(Object xTop, bool bWAN, Str sUCISection, const DeviceSta
 // earlier releases stored further bridges and LAN VLANs so, and a host need have no default for it. A WAN's
 // stays empty.
 Str addressingTypeOf(Object xAddress, bool bWAN);
+// Static or DHCP: a connection of its own on an interface, which may switch between the two.
+bool isPlainIp(Str sAddrType);

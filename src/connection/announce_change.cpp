@@ -96,12 +96,14 @@ int sl_sendLANModNotification(const Connection& xConn, Str sOldIfname, const Con
 }
 
 int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIfname, const ConnAddress& xOld,
-                    const ConnAddress& xNew, bool bL1LinkEnabled)
+                    const ConnAddress& xNew, bool bL1LinkEnabled, Str sNewAddrType)
 {
     sl_sendConnDownNotification(xRequest, xOldConn, xOld);
 
     Connection xConn = xOldConn;
     xConn.sIfname = sNewIfname;
+    if (!sNewAddrType.empty())
+        xConn.sAddrType = sNewAddrType;
     // The LAN-modify notification moves the DNS relay, so it is for the primary LAN alone.
     if (!xConn.bWAN) {
         if (xConn.bDefaultConn)

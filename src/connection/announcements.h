@@ -52,10 +52,10 @@ int announceIpv6Side(const Connection& xConn, const InHand& xInHand = {});
 int sl_sendLANModNotification(const Connection& xConn, Str sOldIfname, const ConnAddress& xOld,
                               const ConnAddress& xNew);
 
-// A connection that was rebuilt: down, and then changed; a LAN other than the primary one only down.
-// -1 when its IPv6 side cannot be found out.
+// A connection that was rebuilt: down, and then changed, to the new type if one is given; a LAN other than
+// the primary one only down. -1 when its IPv6 side cannot be found out.
 int announceRebuild(xSlRequest& xRequest, const Connection& xOldConn, Str sNewIfname, const ConnAddress& xOld,
-                    const ConnAddress& xNew, bool bL1LinkEnabled);
+                    const ConnAddress& xNew, bool bL1LinkEnabled, Str sNewAddrType = {});
 
 int sl_sendBridgeModNotification(Str sBridgeName, Str sOldMembers, Str sMembers, bool bDefaultLanBridge,
                                  uint32_t unAction);

@@ -116,6 +116,16 @@ int sl_getConfigStatic(Object xIpv4Address, IfaceCfg& xCfg)
     return takeIpv4(xIpv4Address.find(dm::Ipv4Address::SubnetMask), xCfg.xStatic.sNetmask);
 }
 
+bool clearsIpv4(Object xIpv4Address)
+{
+    for (Param xParam : xIpv4Address.params()) {
+        if ((xParam.is(dm::Ipv4Address::IPAddress) || xParam.is(dm::Ipv4Address::SubnetMask)) &&
+            xParam.value().empty())
+            return true;
+    }
+    return false;
+}
+
 int sl_getConfigStaticDns(Objects xList, IfaceCfg& xCfg)
 {
     size_t unCount = 0;

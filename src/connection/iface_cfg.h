@@ -47,8 +47,10 @@ struct IfaceCfg {
     void setBridgeOptions(Str sSection);
 };
 
-// These answer -1 at the first value that is not valid.
+// These answer -1 at the first value that is not valid. An empty address or mask is valid here.
 int sl_getConfigStatic(Object xIpv4Address, IfaceCfg& xCfg);
+// Whether a request empties the address or the mask, which a static WAN and the primary LAN must have.
+bool clearsIpv4(Object xIpv4Address);
 // The first four DNS client servers of the list, without prefix lengths.
 int sl_getConfigStaticDns(Objects xList, IfaceCfg& xCfg);
 int sl_getConfigATM(Object xAtmLink, IfaceCfg& xCfg);

@@ -20,7 +20,9 @@ int ChangedConnection::locate()
         SL_LOG(ERROR, "Connection Name (%s) not found in Database\n", sOldConnIfname.c_str());
         return -1;
     }
-    sAddrType = addressingTypeOf(xAddress, xEntry.bWAN);
+    xAskedAddress = xInHand.xChanges.all(Oid::Ipv4Address).at(xAddress.name());
+    sOldAddrType = addressingTypeOf(xAddress, xEntry.bWAN);
+    sAddrType = typeToWrite();
     if (const int nRet = walkLowerLayers(); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s",
                xEntry.sConnObjName.c_str());
@@ -33,6 +35,19 @@ int ChangedConnection::locate()
         xL1.bMACVLAN = false;
     bDefaultWan = xEntry.bWAN && samePath(lookUpDefaultWan(), sMappingObjName);
     return 0;
+}
+
+// A WAN switched between Static and DHCP is written as asked, and Static only with the address to write: one
+// that has none yet keeps running as it is.
+Str ChangedConnection::typeToWrite() const
+{
+    const Str sAsked = xAskedAddress[dm::Ipv4Address::AddressingType];
+    const bool bAddressGiven =
+        xAskedAddress.find(dm::Ipv4Address::IPAddress) && xAskedAddress.find(dm::Ipv4Address::SubnetMask);
+    if (xEntry.bWAN && isPlainIp(sOldAddrType) && isPlainIp(sAsked) &&
+        (sAsked == kAddrTypeDhcp || bAddressGiven))
+        return sAsked;
+    return sOldAddrType;
 }
 
 // A PPP interface's Enable counts as the request leaves it. Switching off needs no enabled layers.
@@ -64,7 +79,7 @@ Connection ChangedConnection::describe() const
         .sUCISection = xEntry.sUCISection,
         .sIfname = sOldConnIfname,
         .sMappingObjName = sMappingObjName,
-        .sAddrType = sAddrType,
+        .sAddrType = sOldAddrType,
         .sL1Object = xL1.sL1MappingObjName,
         .bWAN = xEntry.bWAN,
         .bDefaultConn = sOldConnIfname == kLanIfname || bDefaultWan,

@@ -33,8 +33,12 @@ struct ChangedConnection {
     DbList xStored;
     Object xInterface;
     Object xAddress;
+    // The request's changes of it.
+    Object xAskedAddress;
     Str sOldConnIfname;
+    // The type that the section is written by, and the one stored before the change.
     Str sAddrType;
+    Str sOldAddrType;
 
     ConnectionEntry xEntry;
     ConnL1Info xL1;
@@ -44,5 +48,6 @@ struct ChangedConnection {
     bool bOff = false;
 
 private:
+    Str typeToWrite() const;
     int walkLowerLayers();
 };

@@ -110,7 +110,9 @@ int SectionRewrite::readProtocol(Objects xChanged)
 
 int SectionRewrite::readStatic(Objects xChanged)
 {
-    if (sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
+    const bool bNeedsAddress = m_xConn.xEntry.bWAN || m_xConn.xEntry.sUCISection == kLanSection;
+    if ((bNeedsAddress && clearsIpv4(m_xConn.xAskedAddress)) ||
+        sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }
@@ -206,7 +208,7 @@ int SectionRewrite::announce() const
 {
     const ConnAddress xNew = {m_xCfg.xStatic.sIpaddr, m_xCfg.xStatic.sNetmask};
     return announceRebuild(m_xRequest, m_xConn.describe(), newName(), m_xConn.oldAddress(), xNew,
-                           m_xConn.xL1.bL1LinkEnabled);
+                           m_xConn.xL1.bL1LinkEnabled, m_xConn.sAddrType);
 }
 
 int SectionRewrite::answer() const

@@ -191,7 +191,8 @@ int WanAdd::readValues()
 
 int WanAdd::readStatic()
 {
-    if (sl_getConfigStatic(m_xObjects.first(Oid::Ipv4Address), m_xCfg) != 0) {
+    const Object xAddress = m_xObjects.first(Oid::Ipv4Address);
+    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }
@@ -403,11 +404,12 @@ void WanAdd::answerAddresses(Reply& xReply) const
     }
 }
 
-// Start-up finds a static connection's gateway only in an enabled entry that names the interface.
+// Start-up finds a static connection's gateway only in an enabled entry that names the interface, also once
+// another type has been made static.
 void WanAdd::answerRoute(Reply& xReply) const
 {
     if (!isType(kAddrTypeStatic)) {
-        addOwnRoute(xReply, m_xWan.sObjName).setBookkeeping("GatewayIPAddress");
+        addOwnRoute(xReply, m_xWan.sObjName).set("Enable", "true").setBookkeeping("GatewayIPAddress");
         return;
     }
     for (Object xEntry : m_xObjects.all(Oid::Ipv4Forwarding)) {

@@ -2,17 +2,13 @@
 
 #include <initializer_list>
 
+#include "common/connection_kind.h"
 #include "common/hardware.h"
 #include "common/path.h"
 #include "common/results.h"
 #include "common/upper_layers.h"
 
 namespace {
-
-bool isPlainIp(Str sAddrType)
-{
-    return sAddrType == kAddrTypeStatic || sAddrType == kAddrTypeDhcp;
-}
 
 // A bridge takes all of an interface's frames, and an interface has one IP address. PPP sessions can share.
 int refusalFor(Str sNew, Str sExisting)

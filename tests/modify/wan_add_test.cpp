@@ -253,7 +253,7 @@ TEST_P(WanAddTest, TakesTheDefaultRouteFromAMultiWanMember)
             "X_KORVEN_COM_Description=ETH WAN, Proto: PPPoE, VLAN: 7",
             "add Device.IP.Interface.8.IPv6Address IPAddress*= Status*=Disabled",
             "add Device.Routing.Router.1.IPv4Forwarding StaticRoute=false Interface=Device.IP.Interface.8. "
-            "GatewayIPAddress*=",
+            "Enable=true GatewayIPAddress*=",
             "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=false",
             "add Device.X_KORVEN_COM_NwHardware.WANConnection ConnectionName=pppoe-wan8 UciSection=wan8 "
             "BaseInterfaceName=eth1 ConnInterfaceName=eth1.7 AddressType=PPPoE"));

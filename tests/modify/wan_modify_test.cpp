@@ -191,6 +191,138 @@ TEST_P(WanModifyTest, APppInterfaceIsSwitchedOffAndOnAgain)
     EXPECT_EQ(gw.uci("ptm07wan8")["ifname"] + ' ' + gw.uci("ptm07")["ifname"], "ptm0.7 ptm0.7");
 }
 
+const std::string kLease = "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 "
+                           "prefix=24 nexthop=203.0.113.1\n";
+
+// Each step starts where the one before it ended.
+struct TypeSwitch {
+    std::string sValues;
+    std::string sSection;
+    const char* psFrom;
+    const char* psTo;
+};
+
+TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
+{
+    const std::string sAddress = "Device.IP.Interface.2.IPv4Address.1";
+    const TypeSwitch aSteps[] = {
+        {"AddressingType=Static IPAddress=203.0.113.9 SubnetMask=255.255.255.0\n"
+         "set Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.1",
+         "proto=static ipaddr=203.0.113.9 netmask=255.255.255.0 gateway=203.0.113.1", "DHCP", "Static"},
+        {"AddressingType=DHCP", "proto=dhcp", "Static", "DHCP"},
+        {"AddressingType=Static IPAddress=198.51.100.7 SubnetMask=255.255.255.128",
+         "proto=static ipaddr=198.51.100.7 netmask=255.255.255.128 gateway=203.0.113.1", "DHCP", "Static"},
+        {"AddressingType=DHCP", "proto=dhcp", "Static", "DHCP"},
+    };
+    run(kLease);
+    for (const TypeSwitch& xStep : aSteps) {
+        SCOPED_TRACE(xStep.sValues);
+        const sim::Outcome xSwitch = run("web\nset " + sAddress + ' ' + xStep.sValues);
+        EXPECT_EQ(xSwitch.nResult, 0);
+        EXPECT_THAT(gw.uci("wan2"), HasFields(xStep.sSection));
+        EXPECT_EQ(gw.uci("wan2").has("ipaddr"), std::string(xStep.psTo) == "Static");
+        EXPECT_THAT(xSwitch.sent(NOTIFY_WAN_DOWN), HasFields(std::string("addrtype=") + xStep.psFrom));
+        EXPECT_THAT(xSwitch.sent(NOTIFY_WAN_MODIFY), HasFields(std::string("addrtype=") + xStep.psTo));
+        EXPECT_EQ(value(sAddress + ".AddressingType"), xStep.psTo);
+    }
+    // Back on DHCP, the same lease as before is news again.
+    EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
+}
+
+// A WAN made static, also one added as DHCP from the web, starts again with its address in a host that
+// takes a value's flag from the answer that last set it.
+struct MadeStatic {
+    const char* psName;
+    std::string sBefore;
+    const char* psOrigin;
+    std::string sInterface;
+    std::string sRoute;
+    std::string sSection;
+};
+
+const std::string kAddedDefault = Wan{"DHCP", kEthernet, "835", "X_KORVEN_COM_DefaultGateway=true"}.add();
+
+const MadeStatic kMadeStatic[] = {
+    {"LeasedWanByTheServer", kLease, "server", "Device.IP.Interface.2.", "2", "wan2"},
+    {"LeasedWanByTheWeb", kLease, "web", "Device.IP.Interface.2.", "2", "wan2"},
+    {"AddedWanByTheServer", kAddedDefault, "server", kInterface, "8", "wan8"},
+    {"AddedWanByTheWeb", kAddedDefault, "web", kInterface, "8", "wan8"},
+};
+
+class MadeStaticTest : public BothDotsTableTest<MadeStatic> {};
+SL_BOTH_DOTS_TABLE(MadeStaticTest, kMadeStatic);
+
+TEST_P(MadeStaticTest, KeepsItsAddressAndGatewayOverARestart)
+{
+    const std::string sStatic =
+        "proto=static ipaddr=198.51.100.20 netmask=255.255.255.0 gateway=198.51.100.1";
+    inBothHosts([&] {
+        boot();
+        run(row().sBefore);
+        EXPECT_EQ(run(std::string(row().psOrigin) + "\nset " + row().sInterface +
+                      "IPv4Address.1 AddressingType=Static IPAddress=198.51.100.20 SubnetMask=255.255.255.0\n"
+                      "set Device.Routing.Router.1.IPv4Forwarding." +
+                      row().sRoute + " GatewayIPAddress=198.51.100.1")
+                      .nResult,
+                  0);
+        EXPECT_THAT(gw.uci(row().sSection), HasFields(sStatic));
+
+        gw.restart();
+        boot();
+        EXPECT_THAT(gw.uci(row().sSection), HasFields(sStatic));
+    });
+}
+
+struct EmptyAddress {
+    const char* psName;
+    std::string sBefore;
+    std::string sChange;
+    int nResult;
+    // The section of a change that is taken.
+    std::string sSection = {};
+};
+
+const std::string kAddStatic = Wan{"Static", kPtm}.add();
+// Of a further bridge or a LAN VLAN.
+const std::string kSetLanAddress =
+    "web set " + kInterface + "IPv4Address.1 IPAddress=10.2.0.1 SubnetMask=255.255.0.0";
+const std::string kClearLanAddress = "web set " + kInterface + "IPv4Address.1 IPAddress= SubnetMask=";
+
+const EmptyAddress kEmptyAddresses[] = {
+    {"StaticWanAdd", "", replaced(kAddStatic, "IPAddress=198.51.100.2", "IPAddress="), -1},
+    {"StaticWanAddWithoutMask", "", replaced(kAddStatic, "SubnetMask=255.255.255.0", "SubnetMask="), -1},
+    {"StaticWan", kAddStatic, "web set Device.IP.Interface.w.IPv4Address.1 IPAddress=", -1},
+    {"StaticWanFromTheHost", kAddStatic, "host set Device.IP.Interface.w.IPv4Address.1 SubnetMask=", -1},
+    {"WanMadeStatic", "",
+     "web set Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress= SubnetMask=255.255.255.0",
+     -1},
+    {"PrimaryLan", "", "web set Device.IP.Interface.1.IPv4Address.1 IPAddress= SubnetMask=", -1},
+    {"PrimaryLanFromTheHost", "", "host set Device.IP.Interface.1.IPv4Address.1 SubnetMask=", -1},
+    {"FurtherBridge", kAddBridge + kSetLanAddress, kClearLanAddress, 0, "lan2"},
+    {"LanVlan",
+     "web add Device.Ethernet.VLANTermination Alias=v LowerLayers=eth0_2 VLANID=10\n" + kSetLanAddress,
+     kClearLanAddress, 0, "eth0_210"},
+};
+
+class EmptyAddressTest : public BothDotsTableTest<EmptyAddress> {
+protected:
+    EmptyAddressTest() { boot(); }
+};
+SL_BOTH_DOTS_TABLE(EmptyAddressTest, kEmptyAddresses);
+
+TEST_P(EmptyAddressTest, IsRefusedWhereTheConnectionNeedsOne)
+{
+    ASSERT_EQ(run(row().sBefore).nResult, 0);
+    if (!row().sSection.empty())
+        ASSERT_TRUE(gw.uci(row().sSection).has("ipaddr"));
+    if (row().nResult != 0) {
+        expectNoEffect(gw, row().sChange, row().nResult);
+        return;
+    }
+    EXPECT_EQ(run(row().sChange).nResult, 0);
+    EXPECT_FALSE(gw.uci(row().sSection).has("ipaddr"));
+}
+
 TEST_P(WanModifyTest, ARewriteTakesUpAVlanIdThatWasOnlyStored)
 {
     run(Wan{"DHCP", kEthernet, "7"}.add() + "web set Device.Ethernet.VLANTermination.w VLANID=8");

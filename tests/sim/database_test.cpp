@@ -176,7 +176,7 @@ TEST_F(SimDatabaseTest, WithoutDefaultsOnlyStoredValuesAreThereAndARestartEmptie
 
     EXPECT_THAT(apply("add Device.PPP.Interface\nset Device.IP.Interface.2 Status=Up"), IsEmpty());
     EXPECT_THAT(db().values("Device.PPP.Interface.1"), HasFields("Enable= MaxMRUSize= ConnectionStatus="));
-    db().at("Device.IP.Interface.2").makeVolatile("Status");
+    db().at("Device.IP.Interface.2").setVolatile("Status", true);
     db().forgetVolatile();
     EXPECT_EQ(value("Device.IP.Interface.2.Status"), "");
 
