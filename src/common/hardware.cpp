@@ -207,16 +207,27 @@ ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xHardware)
     return {};
 }
 
+void removeEntry(Reply& xReply, Object xEntry)
+{
+    if (xEntry && !xReply.removes(xEntry.path()))
+        xReply.remove(xEntry.path());
+}
+
+void removeEntry(ObjList* pxReply, Object xEntry)
+{
+    Reply xReply(pxReply);
+    removeEntry(xReply, xEntry);
+}
+
 ReplyObject addConnectionEntry(Reply& xReply, bool bWAN, Str sConnIfname, Str sUCISection, Str sBaseIfname)
 {
     const Side& xSide = sideOf(bWAN);
     // A connection whose delete was only stored leaves its entry until the next start, and a new one may take
     // its name or section: the new entry replaces it, so that every lookup finds the connection that runs.
-    const DbList xStored = search(xSide.psConnectionTable, xSide.xConnectionName, xSide.xUciSection);
+    const DbList xStored = readSubtree(xSide.psConnectionTable);
     for (Object xEntry : xStored.all(xSide.xConnectionName.eObject)) {
-        if ((xEntry[xSide.xConnectionName] == sConnIfname || xEntry[xSide.xUciSection] == sUCISection) &&
-            !xReply.removes(xEntry.path()))
-            xReply.remove(xEntry.path());
+        if (xEntry[xSide.xConnectionName] == sConnIfname || xEntry[xSide.xUciSection] == sUCISection)
+            removeEntry(xReply, xEntry);
     }
     const Str sTable = xSide.psConnectionTable;
     const Path sWithoutDot(sTable, sTable.size() - 1);

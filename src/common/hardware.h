@@ -78,6 +78,9 @@ ConnectionEntry sl_getUCISection(Str sConnIfname, bool bWAN);
 // The same on either side, WAN first, in a list that holds the vendor hardware subtree.
 ConnectionEntry sl_getConnInfo(Str sConnIfname, Objects xHardware);
 
+// Asks the host to delete an entry, once for all that answer in this reply.
+void removeEntry(Reply& xReply, Object xEntry);
+void removeEntry(ObjList* pxReply, Object xEntry);
 // Asks the host for a new entry.
 ReplyObject addConnectionEntry(Reply& xReply, bool bWAN, Str sConnIfname, Str sUCISection, Str sBaseIfname);
 

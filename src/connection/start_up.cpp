@@ -95,14 +95,6 @@ int initConfig(xSlRequest& xRequest, const StoredConnection& xConn, const Interf
     return restart(xRequest, xList, xInterface, xConn, xKind, xGroup, xCaller);
 }
 
-// The entry of a connection that is gone is answered as deleted, once for all the groups that visit it.
-void forgetEntry(xSlRequest& xRequest, Object xEntry)
-{
-    Reply xReply(xRequest.pxObjList);
-    if (xEntry && !xReply.removes(xEntry.path()))
-        xReply.remove(xEntry.path());
-}
-
 void startConnection(xSlRequest& xRequest, const StoredConnection& xConn, GroupState xGroup,
                      Object xEntry = Object(), Caller xCaller = {})
 {
@@ -117,15 +109,15 @@ void startConnection(xSlRequest& xRequest, const StoredConnection& xConn, GroupS
     // Deletes that were only stored leave the entry behind, and nothing runs for it after this start. A
     // table that could not be read proves nothing.
     if (ePresence == Presence::Absent)
-        forgetEntry(xRequest, xEntry);
+        removeEntry(xRequest.pxObjList, xEntry);
 }
 
 // An entry with the name or section of a later one is left from a connection that the later one replaced,
 // since adds append their entries.
 bool isReplaced(ObjectRange xEntries, Object xEntry, const Side& xSide)
 {
-    return xEntries.findLast(xSide.xConnectionName, xEntry[xSide.xConnectionName]).path() != xEntry.path() ||
-           xEntries.findLast(xSide.xUciSection, xEntry[xSide.xUciSection]).path() != xEntry.path();
+    return xEntries.findLast(xSide.xConnectionName, xEntry[xSide.xConnectionName]).node() != xEntry.node() ||
+           xEntries.findLast(xSide.xUciSection, xEntry[xSide.xUciSection]).node() != xEntry.node();
 }
 
 // The ATM group is named "atm", and has the connections of every circuit.
@@ -171,12 +163,14 @@ int sl_initConn(xSlRequest& xRequest, Str sConnType, Str sIfname, const InHand& 
     }
 
     int nInstance = 0;
-    for (Object xEntry : xSide.connections(xHardware)) {
+    const ObjectRange xEntries = xSide.connections(xHardware);
+    for (Object xEntry : xEntries) {
         ++nInstance;
         if (bWAN && !belongsToWanGroup(xEntry, nInstance, sIfname))
             continue;
-        if (isReplaced(xSide.connections(xHardware), xEntry, xSide)) {
-            forgetEntry(xRequest, xEntry);
+        // Answered once for all the groups that visit it.
+        if (isReplaced(xEntries, xEntry, xSide)) {
+            removeEntry(xRequest.pxObjList, xEntry);
             continue;
         }
         const StoredConnection xConn = {.sIfname = xEntry[xSide.xConnectionName],

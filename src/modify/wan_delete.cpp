@@ -179,23 +179,14 @@ int WanDelete::answer() const
 void passDefaultOfStoredDelete(xSlRequest& xRequest)
 {
     const ObjectRange xInterfaces = Objects(xRequest.pxObjList).all(Oid::IpInterface);
-    const auto isDeleted = [&xInterfaces](Str sObjName) {
-        for (Object xObj : xInterfaces) {
-            if (xObj.has(OBJ_DEL) && samePath(xObj.name(), sObjName))
-                return true;
-        }
-        return false;
-    };
     // A request that names the default itself has settled it.
     if (!xInterfaces.having(OBJ_DEL) || carriesDefaultGateway(xRequest.pxObjList))
         return;
     const Path sDefault = sl_getDefaultWANObjName();
     Path sNext;
-    if (!sDefault.empty() && isDeleted(sDefault) && sl_getLastWANConnection(sDefault, sNext) == 0 &&
-        !isDeleted(sNext)) {
-        Reply xReply(xRequest.pxObjList);
-        answerDefaultMove(xReply, {}, {.sObjName = sNext});
-    }
+    if (xInterfaces.at(sDefault).has(OBJ_DEL) && sl_getLastWANConnection(sDefault, sNext) == 0 &&
+        !xInterfaces.at(sNext).has(OBJ_DEL))
+        Reply(xRequest.pxObjList).modify(sNext).set("X_KORVEN_COM_DefaultGateway", "true");
 }
 
 int checkWANDel(const xSlRequest& xRequest, Object xDeleted, Caller xCaller)
