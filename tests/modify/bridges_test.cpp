@@ -133,8 +133,9 @@ TEST_P(LanBridgeTest, ComesBackAfterARestartAsItWasAdded)
             SCOPED_TRACE(sGiven + psStored);
             ASSERT_EQ(run(kAddBridge).nResult, 0);
             const std::string sInterface = db().paths("Device.IP.Interface").back();
-            if (!sGiven.empty())
+            if (!sGiven.empty()) {
                 ASSERT_EQ(run("web set " + sInterface + "IPv4Address.1 " + sGiven).nResult, 0);
+            }
             const sim::Fields aAdded = gw.uci("lan2");
             if (*psStored != '\0')
                 run("store " + sInterface + "IPv4Address.1 " + psStored);

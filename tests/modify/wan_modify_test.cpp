@@ -313,8 +313,9 @@ SL_BOTH_DOTS_TABLE(EmptyAddressTest, kEmptyAddresses);
 TEST_P(EmptyAddressTest, IsRefusedWhereTheConnectionNeedsOne)
 {
     ASSERT_EQ(run(row().sBefore).nResult, 0);
-    if (!row().sSection.empty())
+    if (!row().sSection.empty()) {
         ASSERT_TRUE(gw.uci(row().sSection).has("ipaddr"));
+    }
     if (row().nResult != 0) {
         expectNoEffect(gw, row().sChange, row().nResult);
         return;
