@@ -303,10 +303,10 @@ void RandomLifeTest::remove(const Chain& xWan)
                                      bServer ? xWan.sPort : oneOf({xWan.sPort, ""}), xWan.sAtm})
         sRequest += sPath.empty() ? "" : "\n    delete " + sPath;
     // The objects that name the interface are the server's to delete too.
-    for (const std::string& sTable :
-         {std::string("Device.DHCPv4.Client"), kRoutes, std::string("Device.DNS.Client.Server"),
-          std::string("Device.DNS.Relay.Forwarding")}) {
-        for (const std::string& sPath : bServer ? db().paths(sTable) : std::vector<std::string>()) {
+    const std::vector<std::string> asNaming = {"Device.DHCPv4.Client", kRoutes, "Device.DNS.Client.Server",
+                                               "Device.DNS.Relay.Forwarding"};
+    for (const std::string& sTable : bServer ? asNaming : std::vector<std::string>()) {
+        for (const std::string& sPath : db().paths(sTable)) {
             if (value(sPath + "Interface") != xWan.sIp)
                 continue;
             sRequest += "\n    delete " + sPath;

@@ -124,8 +124,6 @@ TEST_P(DeadWanTest, StandsInNobodysWayAfterTheNextStart)
     }
 }
 
-const std::string kLease = "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 "
-                           "prefix=24 nexthop=203.0.113.1\n";
 const std::string kSecondLease = "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1.200 connname=wan8 "
                                  "ipaddr=198.51.100.80 prefix=24 nexthop=198.51.100.1\n";
 const std::string kGroup =
@@ -150,7 +148,7 @@ TEST_P(StoredDeleteTest, AConnectionThatTakesTheDeadOnesSectionIsTheOneThatEvery
             expectOneEntryForEachConnection(gw, kWans);
 
             // Multi-WAN finds the member, and the default moves to it when the first WAN loses its lease.
-            run(kLease + kSecondLease + kGroup +
+            run(kFactoryLease + kSecondLease + kGroup +
                 "notify NETIFD_IPADDRESS_DEL conn_ifname=eth1 connname=wan2");
             const sim::Outcome xMove = run(
                 "notify MWAN_DEFWAN_CHANGE_REQ mwan_name=MWAN1 new_defwan_connname=wan8 new_defwan_status=up");
@@ -237,7 +235,7 @@ TEST_P(DefaultDeleteTest, PassesTheDefaultOnForTheNextStart)
         gw.notify(NOTIFY_IFACE_REGISTRATION, sim::standardHardware());
         gw.files().write("/tmp/init_done", "");
         EXPECT_EQ(gw.uci("wan2")["metric"], "0");
-        EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_DEFAULT_WAN_UP));
+        EXPECT_THAT(run(kFactoryLease).sentIds(), testing::Contains(NOTIFY_DEFAULT_WAN_UP));
     });
 }
 

@@ -191,9 +191,6 @@ TEST_P(WanModifyTest, APppInterfaceIsSwitchedOffAndOnAgain)
     EXPECT_EQ(gw.uci("ptm07wan8")["ifname"] + ' ' + gw.uci("ptm07")["ifname"], "ptm0.7 ptm0.7");
 }
 
-const std::string kLease = "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 "
-                           "prefix=24 nexthop=203.0.113.1\n";
-
 // Each step starts where the one before it ended.
 struct TypeSwitch {
     std::string sValues;
@@ -214,7 +211,7 @@ TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
          "proto=static ipaddr=198.51.100.7 netmask=255.255.255.128 gateway=203.0.113.1", "DHCP", "Static"},
         {"AddressingType=DHCP", "proto=dhcp", "Static", "DHCP"},
     };
-    run(kLease);
+    run(kFactoryLease);
     for (const TypeSwitch& xStep : aSteps) {
         SCOPED_TRACE(xStep.sValues);
         const sim::Outcome xSwitch = run("web\nset " + sAddress + ' ' + xStep.sValues);
@@ -226,7 +223,7 @@ TEST_P(WanModifyTest, AWanIsWrittenByTheAddressingTypeThatTheRequestSets)
         EXPECT_EQ(value(sAddress + ".AddressingType"), xStep.psTo);
     }
     // Back on DHCP, the same lease as before is news again.
-    EXPECT_THAT(run(kLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
+    EXPECT_THAT(run(kFactoryLease).sentIds(), testing::Contains(NOTIFY_WAN_UP));
 }
 
 // A WAN made static, also one added as DHCP from the web, starts again with its address in a host that
@@ -243,8 +240,8 @@ struct MadeStatic {
 const std::string kAddedDefault = Wan{"DHCP", kEthernet, "835", "X_KORVEN_COM_DefaultGateway=true"}.add();
 
 const MadeStatic kMadeStatic[] = {
-    {"LeasedWanByTheServer", kLease, "server", "Device.IP.Interface.2.", "2", "wan2"},
-    {"LeasedWanByTheWeb", kLease, "web", "Device.IP.Interface.2.", "2", "wan2"},
+    {"LeasedWanByTheServer", kFactoryLease, "server", "Device.IP.Interface.2.", "2", "wan2"},
+    {"LeasedWanByTheWeb", kFactoryLease, "web", "Device.IP.Interface.2.", "2", "wan2"},
     {"AddedWanByTheServer", kAddedDefault, "server", kInterface, "8", "wan8"},
     {"AddedWanByTheWeb", kAddedDefault, "web", kInterface, "8", "wan8"},
 };

@@ -19,6 +19,9 @@ inline const std::string kPtm = "Device.PTM.Link.1.";
 inline const std::string kInterface = "Device.IP.Interface.8.";
 // A further bridge, br-lan2 on eth0_3.
 inline const std::string kAddBridge = "web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_3\n";
+// A lease of the factory WAN, wan2 on eth1.
+inline const std::string kFactoryLease =
+    "notify NETIFD_IPADDRESS_ADD conn_ifname=eth1 connname=wan2 ipaddr=203.0.113.17 prefix=24 nexthop=203.0.113.1\n";
 
 struct Wan {
     // "Static", "DHCP", "PPP" or "Bridged".
