@@ -199,6 +199,11 @@ void getPppoeNames(Object xPppoe, IfaceCfg& xCfg)
     xCfg.xPppoe.sService = xPppoe[dm::Pppoe::ServiceName];
 }
 
+bool isWritableGateway(Str sGateway)
+{
+    return sGateway.empty() || sGateway == "0.0.0.0" || sl_validateIPv4Addr(sGateway) == 0;
+}
+
 int sl_getGatewayIp(Str sMappingObjName, IfaceCfg& xCfg)
 {
     const DbList xRouter = readSubtree(kRouterPath);

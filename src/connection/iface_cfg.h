@@ -63,6 +63,8 @@ void sl_getConfigPPPoA(Object xPppInterface, IfaceCfg& xCfg);
 // The access concentrator and service names.
 void getPppoeNames(Object xPppoe, IfaceCfg& xCfg);
 
+// Whether a static section can take the gateway: an address, or none, which is also "0.0.0.0".
+bool isWritableGateway(Str sGateway);
 // The gateway of the connection's stored forwarding entry, if it has one. -1 when routing is disabled.
 int sl_getGatewayIp(Str sMappingObjName, IfaceCfg& xCfg);
 // The gateway of a requested forwarding entry. -1 when routing is disabled or the gateway is not valid.

@@ -1,5 +1,7 @@
 #include "extensions/multi_bridge.h"
 
+#include <optional>
+
 #include "common/database.h"
 #include "common/os.h"
 #include "common/results.h"
@@ -29,6 +31,18 @@ int readEnable(Objects xList, Value& sEnable, Caller xCaller = {})
         SL_LOG_FOR(xCaller, ERROR, "Error[%d]:SL Get [%d] [%d] Failed \n", nRet,
                    static_cast<int>(Oid::MultiBridge), dm::MultiBridge::Enable.unId);
     return nRet;
+}
+
+// Any beginning of a word stands for it, so the empty text is "false". Neither, after an ERROR line, for the
+// rest.
+std::optional<bool> readSwitch(Str sEnable, Caller xCaller = {})
+{
+    if (sEnable == "0" || Str("false").startsWithNoCase(sEnable))
+        return false;
+    if (sEnable == "1" || Str("true").startsWithNoCase(sEnable))
+        return true;
+    SL_LOG_FOR(xCaller, ERROR, "Error: Reading Bool Val [%s]\n", sEnable.c_str());
+    return std::nullopt;
 }
 
 void applyPriorityMap(Object xEntry, Caller xCaller = {})
@@ -61,14 +75,22 @@ int tavik_sl_MultiBridge_handler(Objects xList)
     if (const int nRet = readEnable(xList, sEnable); nRet != 0)
         return nRet;
 
-    // Any beginning of a word stands for it, so the empty text is "false".
-    if (sEnable == "0" || Str("false").startsWithNoCase(sEnable))
-        return 0;
-    if (sEnable != "1" && !Str("true").startsWithNoCase(sEnable)) {
-        SL_LOG(ERROR, "Error: Reading Bool Val [%s]\n", sEnable.c_str());
+    const std::optional<bool> bOn = readSwitch(sEnable);
+    if (!bOn)
         return kErrInvalidValue;
+    if (*bOn) {
+        for (Object xEntry : xList.all(Oid::MultiBridgeEntry))
+            applyPriorityMap(xEntry);
     }
-    for (Object xEntry : xList.all(Oid::MultiBridgeEntry))
-        applyPriorityMap(xEntry);
+    return 0;
+}
+
+int checkMultiBridgeSwitch(Objects xList)
+{
+    for (Object xSwitch : xList.all(Oid::MultiBridge)) {
+        if (const Param xEnable = xSwitch.find(dm::MultiBridge::Enable);
+            xEnable && !readSwitch(xEnable.value()))
+            return kErrInvalidValue;
+    }
     return 0;
 }

@@ -182,8 +182,7 @@ int reapplyRoutes(Objects xRequest)
 
     // The host stores nothing of a request that fails, so nothing of it may reach UCI either.
     for (Object xEntry : xRequest.all(Oid::Ipv4Forwarding)) {
-        RouteCfg xRoute;
-        if (!xEntry.has(OBJ_DEL) && (!isStaticRouteChange(xEntry) || readChangedRoute(xEntry, xRoute) != 0))
+        if (!xEntry.has(OBJ_DEL) && (!isStaticRouteChange(xEntry) || checkRouteChange(xEntry) != 0))
             return -1;
     }
     for (Object xEntry : xRequest.all(Oid::Ipv4Forwarding)) {
@@ -251,6 +250,12 @@ int checkStaticRoute(Object xEntry)
 {
     RouteCfg xRoute;
     return routeSectionOf(xEntry).empty() ? -1 : readRoute(xEntry, Object(), xRoute);
+}
+
+int checkRouteChange(Object xEntry)
+{
+    RouteCfg xRoute;
+    return readChangedRoute(xEntry, xRoute);
 }
 
 int sl_configureStaticRouting(Object xEntry, bool bAdd)

@@ -22,6 +22,8 @@ int sl_initStaticRoutes();
 
 // 0 when the entry describes a route that could be installed, else -1. Changes nothing.
 int checkStaticRoute(Object xEntry);
+// The same for a change of a stored route, whose values the request need not all carry.
+int checkRouteChange(Object xEntry);
 // Installs the entry's route, and tells the entry which Interface it got; or removes it. Reloads the network.
 int sl_configureStaticRouting(Object xEntry, bool bAdd);
 

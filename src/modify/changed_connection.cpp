@@ -4,9 +4,21 @@
 #include "common/path.h"
 #include "common/stored_config.h"
 #include "common/uci_section.h"
+#include "common/upper_layers.h"
 #include "common/wan_lookup.h"
 
-int ChangedConnection::locate()
+namespace {
+
+int readInterfaceOf(Object xObj, ParamId xInterface, Path& sMappingObjName, Caller xCaller)
+{
+    const DbList xStored = readSubtree(xObj.name(), xCaller);
+    sMappingObjName = dotted(xStored.value(xInterface));
+    return xStored ? 0 : -1;
+}
+
+} // namespace
+
+int ChangedConnection::identify()
 {
     xStored = readSubtree(sMappingObjName);
     if (!xStored || !xHardware)
@@ -23,6 +35,13 @@ int ChangedConnection::locate()
     xAskedAddress = xInHand.xChanges.all(Oid::Ipv4Address).at(xAddress.name());
     sOldAddrType = addressingTypeOf(xAddress, xEntry.bWAN);
     sAddrType = typeToWrite();
+    return 0;
+}
+
+int ChangedConnection::locate()
+{
+    if (const int nRet = identify(); nRet != 0)
+        return nRet;
     if (const int nRet = walkLowerLayers(); nRet != 0) {
         SL_LOG(ERROR, "sl_getConnInfoFromDBConfig() returned failure, skipping modification of %s",
                xEntry.sConnObjName.c_str());
@@ -37,15 +56,37 @@ int ChangedConnection::locate()
     return 0;
 }
 
-// A WAN switched between Static and DHCP is written as asked, and Static only with the address to write: one
-// that has none yet keeps running as it is.
+int ChangedConnection::checkAskedAddress(Caller xCaller) const
+{
+    // Without an address of its own the WAN would be written with the lease's, which does not outlive a
+    // restart.
+    const bool bAddressGiven =
+        xAskedAddress.find(dm::Ipv4Address::IPAddress) && xAskedAddress.find(dm::Ipv4Address::SubnetMask);
+    if (switchesToStatic() && !bAddressGiven) {
+        SL_LOG_FOR(xCaller, ERROR, "Static needs IPAddress and SubnetMask in the same request");
+        return -1;
+    }
+    IfaceCfg xCfg;
+    if (sAddrType == kAddrTypeStatic &&
+        ((needsAddress() && clearsIpv4(xAskedAddress)) || sl_getConfigStatic(xAskedAddress, xCfg) != 0)) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 IP Address/SubnetMask");
+        return -1;
+    }
+    return 0;
+}
+
+bool ChangedConnection::switchesToStatic() const
+{
+    return xEntry.bWAN && sOldAddrType == kAddrTypeDhcp &&
+           xAskedAddress[dm::Ipv4Address::AddressingType] == kAddrTypeStatic;
+}
+
+// A WAN switched between Static and DHCP is written as asked. Static comes with the address to write, which
+// the request's check makes sure of.
 Str ChangedConnection::typeToWrite() const
 {
     const Str sAsked = xAskedAddress[dm::Ipv4Address::AddressingType];
-    const bool bAddressGiven =
-        xAskedAddress.find(dm::Ipv4Address::IPAddress) && xAskedAddress.find(dm::Ipv4Address::SubnetMask);
-    if (xEntry.bWAN && isPlainIp(sOldAddrType) && isPlainIp(sAsked) &&
-        (sAsked == kAddrTypeDhcp || bAddressGiven))
+    if (xEntry.bWAN && isPlainIp(sOldAddrType) && isPlainIp(sAsked))
         return sAsked;
     return sOldAddrType;
 }
@@ -90,4 +131,33 @@ Connection ChangedConnection::describe() const
 ConnAddress ChangedConnection::oldAddress() const
 {
     return {xAddress[dm::Ipv4Address::IPAddress], xAddress[dm::Ipv4Address::SubnetMask]};
+}
+
+// An empty address takes the old one away.
+bool hasInvalidIpv6Address(Object xObj)
+{
+    const Str sAddress = xObj[dm::Ipv6Address::IPAddress];
+    return !sAddress.empty() && !sl_validateIPv6Addr(sAddress);
+}
+
+int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller)
+{
+    switch (xObj.oid()) {
+    case Oid::Dhcpv4Client:
+        return readInterfaceOf(xObj, dm::Dhcpv4Client::Interface, sMappingObjName, xCaller);
+    case Oid::Ipv4Forwarding:
+        return readInterfaceOf(xObj, dm::Ipv4Forwarding::Interface, sMappingObjName, xCaller);
+    case Oid::Ipv4Address:
+        sMappingObjName = sl_getInterfaceObjectName(xObj.name());
+        return 0;
+    case Oid::PppInterface: {
+        const DbList xIp = readSubtree("Device.IP.", xCaller);
+        if (const Object xAbove =
+                ipInterfaces(xIp).findReferenceTo(dm::IpInterface::LowerLayers, xObj.name()))
+            sMappingObjName = xAbove.path();
+        return xIp ? 0 : -1;
+    }
+    default:
+        return 0;
+    }
 }

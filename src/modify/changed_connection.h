@@ -16,8 +16,15 @@ struct ChangedConnection {
     {
     }
 
-    // Finds its entry and its lower layers, and whether the change leaves its PPP interface disabled.
+    // Finds its entry, its stored address and the type that its section is to be written by.
+    int identify();
+    // And then its lower layers, and whether the change leaves its PPP interface disabled.
     int locate();
+    // Whether its section, written so, must have an IPv4 address.
+    bool needsAddress() const { return xEntry.bWAN || xEntry.sUCISection == kLanSection; }
+    // What its rewrite refuses of the request's own address: -1 for an address or mask that is malformed or,
+    // where one is needed, empty; and for a WAN's switch from DHCP to Static that does not bring both.
+    int checkAskedAddress(Caller xCaller = {}) const;
     bool isPpp() const { return connectionKind(xInterface, xEntry.bWAN, xEntry.sUCISection).bPPP; }
     StoredConnection stored() const;
     // Under the names that it has before the change.
@@ -48,6 +55,12 @@ struct ChangedConnection {
     bool bOff = false;
 
 private:
+    bool switchesToStatic() const;
     Str typeToWrite() const;
     int walkLowerLayers();
 };
+
+// The IP interface of the connection that the object belongs to; unchanged for one that belongs to none.
+int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller = {});
+// A request's IPv6 address that no section can be given. An empty one is none.
+bool hasInvalidIpv6Address(Object xObj);

@@ -14,6 +14,7 @@
 #include "modify/activation.h"
 #include "modify/atm_link.h"
 #include "modify/bridges.h"
+#include "modify/value_check.h"
 #include "modify/vlans.h"
 #include "modify/wan.h"
 #include "network_dns/dns_relay.h"
@@ -72,12 +73,6 @@ Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
         return sl_BridgeMod(xRequest);
     }
     return std::nullopt;
-}
-
-bool hasDnsObject(Objects xObjects)
-{
-    return xObjects.first(Oid::DnsClient) || xObjects.first(Oid::DnsServer) ||
-           xObjects.first(Oid::DnsRelay) || xObjects.first(Oid::DnsForwarding);
 }
 
 // RIP advertises the LAN's routes, so it starts afresh when they may have changed.
@@ -217,6 +212,9 @@ int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
     const Objects xObjects = xRequest.pxObjList;
     if (deletesTwoOfAKind(xObjects))
         return -1;
+    // The handler that serves the request only stores the others' objects.
+    if (const int nRet = checkValues(xRequest); nRet != 0)
+        return nRet;
 
     for (Object xObj : xObjects) {
         if (const Outcome nResult = serveBridge(xRequest, xObj))

@@ -110,19 +110,17 @@ int SectionRewrite::readProtocol(Objects xChanged)
 
 int SectionRewrite::readStatic(Objects xChanged)
 {
-    const bool bNeedsAddress = m_xConn.xEntry.bWAN || m_xConn.xEntry.sUCISection == kLanSection;
-    if ((bNeedsAddress && clearsIpv4(m_xConn.xAskedAddress)) ||
+    if ((m_xConn.needsAddress() && clearsIpv4(m_xConn.xAskedAddress)) ||
         sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }
     const Value sGateway = xChanged.value(dm::Ipv4Forwarding::GatewayIPAddress);
     SL_LOG(DEBUG, "Gateway IP Address:|%s|", sGateway.c_str());
-    if (!sGateway.empty() && sGateway != "0.0.0.0") {
-        if (sl_validateIPv4Addr(sGateway) != 0)
-            return -1;
+    if (!isWritableGateway(sGateway))
+        return -1;
+    if (sGateway != "0.0.0.0")
         m_xCfg.xStatic.sGateway = sGateway;
-    }
 
     readIpv6(xChanged);
     if (isLanBridge())

@@ -93,43 +93,6 @@ Wan findFormerDefault(Objects xObjects)
     return {};
 }
 
-// An empty address takes the old one away.
-bool hasInvalidIpv6Address(Object xObj)
-{
-    const Str sAddress = xObj[dm::Ipv6Address::IPAddress];
-    return !sAddress.empty() && !sl_validateIPv6Addr(sAddress);
-}
-
-int readInterfaceOf(Object xObj, ParamId xInterface, Path& sMappingObjName, Caller xCaller)
-{
-    const DbList xStored = readSubtree(xObj.name(), xCaller);
-    sMappingObjName = dotted(xStored.value(xInterface));
-    return xStored ? 0 : -1;
-}
-
-// The IP interface of the connection that the object belongs to; unchanged for one that belongs to none.
-int findConnectionOf(Object xObj, Path& sMappingObjName, Caller xCaller = {})
-{
-    switch (xObj.oid()) {
-    case Oid::Dhcpv4Client:
-        return readInterfaceOf(xObj, dm::Dhcpv4Client::Interface, sMappingObjName, xCaller);
-    case Oid::Ipv4Forwarding:
-        return readInterfaceOf(xObj, dm::Ipv4Forwarding::Interface, sMappingObjName, xCaller);
-    case Oid::Ipv4Address:
-        sMappingObjName = sl_getInterfaceObjectName(xObj.name());
-        return 0;
-    case Oid::PppInterface: {
-        const DbList xIp = readSubtree("Device.IP.", xCaller);
-        if (const Object xAbove =
-                ipInterfaces(xIp).findReferenceTo(dm::IpInterface::LowerLayers, xObj.name()))
-            sMappingObjName = xAbove.path();
-        return xIp ? 0 : -1;
-    }
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 bool carriesDefaultGateway(Objects xObjects)

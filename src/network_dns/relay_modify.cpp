@@ -28,9 +28,11 @@ struct EntryChange {
     bool bDisabling = false;
 };
 
-// The checking of one request. Each step answers 0 to go on.
+// The checking of one request, and what it changes unless it only checks. Each step answers 0 to go on.
 class DnsModification {
 public:
+    explicit DnsModification(bool bApply) : m_bApply(bApply) {}
+
     int readConfig(Caller xCaller = {});
     int check(Object xObj);
     const xErrInfo& error() const { return m_xError; }
@@ -44,6 +46,7 @@ private:
     ServerTally* tallyOf(int nInstance);
     int refuse(Str sParamName, Str sReason);
 
+    const bool m_bApply;
     DnsRelayConfig m_xConfig;
     RecordList<ServerTally> m_xTallies{kDnsMemoryOwner};
     xErrInfo m_xError;
@@ -68,7 +71,7 @@ int DnsModification::readConfig(Caller xCaller)
 int DnsModification::check(Object xObj)
 {
     if (xObj.oid() == Oid::DnsClient || xObj.oid() == Oid::DnsRelay)
-        return applySwitch(xObj);
+        return m_bApply ? applySwitch(xObj) : 0;
     if (const DnsEntryIds* pxIds = dnsEntryIdsOf(xObj))
         return checkEntry(xObj, *pxIds);
     SL_LOG(ERROR, "DNS RELAY : Unsupported Object Type %d", static_cast<int>(xObj.oid()));
@@ -120,7 +123,7 @@ int DnsModification::checkEntry(Object xObj, const DnsEntryIds& xIds)
             return refuse("Interface", Value::format("Invalid Length(%d) of Interface Parameter", nLength));
         }
     }
-    if (!bDelete)
+    if (!bDelete && m_bApply)
         xObj.setOperation(OBJ_MODIFY);
     return 0;
 }
@@ -191,11 +194,9 @@ int DnsModification::refuse(Str sParamName, Str sReason)
     return kErrInvalidValue;
 }
 
-} // namespace
-
-int dns_modify(xSlRequest& xRequest)
+int modifyDns(xSlRequest& xRequest, bool bApply)
 {
-    DnsModification xModification;
+    DnsModification xModification(bApply);
     int nRet = xModification.readConfig();
     Object xCurrent;
     for (Object xObj : Objects(xRequest.pxObjList)) {
@@ -212,6 +213,25 @@ int dns_modify(xSlRequest& xRequest)
             nRet = nFailure;
         }
     }
+    return nRet;
+}
+
+} // namespace
+
+bool hasDnsObject(Objects xObjects)
+{
+    return xObjects.first(Oid::DnsClient) || xObjects.first(Oid::DnsServer) ||
+           xObjects.first(Oid::DnsRelay) || xObjects.first(Oid::DnsForwarding);
+}
+
+int dns_modify(xSlRequest& xRequest)
+{
+    const int nRet = modifyDns(xRequest, true);
     xRequest.nResult = nRet;
     return nRet;
+}
+
+int dns_checkValues(xSlRequest& xRequest)
+{
+    return modifyDns(xRequest, false);
 }

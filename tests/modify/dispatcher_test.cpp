@@ -39,11 +39,11 @@ TEST_P(ModifyDispatchTest, SomeRequestsHaveNothingToApply)
     }
 }
 
-TEST_P(ModifyDispatchTest, DnsValuesAreCheckedAfterBridgesAndBeforeAllElse)
+TEST_P(ModifyDispatchTest, DnsValuesAreCheckedBeforeAnyHandler)
 {
     const std::string sBadServer = "add Device.DNS.Client.Server Enable=1 DNSServer=name\n";
     expectNoEffect(gw, Wan{"DHCP", kPtm}.add() + sBadServer, -217);
-    EXPECT_EQ(run("web\n" + sBadServer + "add Device.Bridging.Bridge").nResult, 0);
+    expectNoEffect(gw, "web\n" + sBadServer + "add Device.Bridging.Bridge", -217);
 
     run("host\nset Device.DNS.Relay Enable=1\nset Device.IP.Interface.1.IPv4Address.1 IPAddress=10.0.0.1");
     EXPECT_EQ(gw.uci("lan")["ipaddr"], "10.0.0.1");

@@ -157,7 +157,7 @@ TEST_P(WanModifyTest, AChangeThatLeavesTheSectionAsItWasTellsNothing)
     // The addressing type is only stored, so it comes last.
     for (const std::string sChange :
          {"Device.DHCPv4.Client.1 Enable=true", "Device.PPP.Interface.w Password=hunter2",
-          "Device.IP.Interface.2.IPv4Address.1 AddressingType=Static"}) {
+          "Device.IP.Interface.2.IPv4Address.1 AddressingType=X_KORVEN_COM_Bridged"}) {
         SCOPED_TRACE(sChange);
         gw.clearRecords();
         const sim::Outcome xChange = run("web set " + sChange);

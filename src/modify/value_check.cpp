@@ -1,0 +1,120 @@
+#include "modify/value_check.h"
+
+#include "common/error_object.h"
+#include "connection/ipv6_length.h"
+#include "extensions/multi_bridge.h"
+#include "extensions/static_routes.h"
+#include "modify/changed_connection.h"
+#include "network_dns/dns_relay.h"
+
+namespace {
+
+int checkUlaPrefix(Object xIp)
+{
+    for (Param xParam : xIp.params()) {
+        if (xParam.is(dm::Ip::ULAPrefix) && sectionIp6addr(xParam.value(), Ipv6From::Ula).empty())
+            return -1;
+    }
+    return 0;
+}
+
+// By the type that its connection's section is written by. An address of no known connection is refused
+// when malformed, as it is alone.
+int checkAddress(Objects xObjects, Object xAddress)
+{
+    ChangedConnection xConn(xObjects, sl_getInterfaceObjectName(xAddress.name()));
+    if (xConn.identify() == 0)
+        return xConn.checkAskedAddress();
+    IfaceCfg xCfg;
+    return sl_getConfigStatic(xAddress, xCfg);
+}
+
+// Of a connection's own entry the web and the host may set only a static connection's gateway.
+int checkOwnRoute(Objects xObjects, Object xEntry, Caller xCaller = {})
+{
+    Path sMappingObjName;
+    if (findConnectionOf(xEntry, sMappingObjName) != 0)
+        return -1;
+    ChangedConnection xConn(xObjects, sMappingObjName);
+    const bool bStatic =
+        !sMappingObjName.empty() && xConn.identify() == 0 && xConn.sAddrType == kAddrTypeStatic;
+    for (Param xParam : xEntry.params()) {
+        if (!bStatic || !xParam.is(dm::Ipv4Forwarding::GatewayIPAddress) ||
+            !isWritableGateway(xParam.value())) {
+            SL_LOG_FOR(xCaller, ERROR, "%s=%s of the forwarding entry %s is refused\n", xParam.name().c_str(),
+                       xParam.value().c_str(), xEntry.name().c_str());
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// As the routes' handler takes them: with an add, and no IP interface to own it, every entry is a route
+// of its own to install; otherwise each by what it is.
+int checkRoutes(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    const bool bAdding =
+        xObjects.all(Oid::Ipv4Forwarding).having(OBJ_ADD) && !xObjects.first(Oid::IpInterface);
+    for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
+        if (bAdding) {
+            if (const int nRet = checkStaticRoute(xEntry); nRet != 0)
+                return sl_WANPrepareErrorObj(xRequest, xEntry.name(), {nRet});
+            continue;
+        }
+        if (xEntry.has(OBJ_ADD | OBJ_DEL))
+            continue;
+        if (const int nRet =
+                isStaticRouteChange(xEntry) ? checkRouteChange(xEntry) : checkOwnRoute(xObjects, xEntry);
+            nRet != 0)
+            return nRet;
+    }
+    return 0;
+}
+
+// The adds check what they add themselves.
+int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
+{
+    IfaceCfg xCfg;
+    switch (xObj.oid()) {
+    case Oid::Ip:
+        return checkUlaPrefix(xObj);
+    case Oid::Ipv4Address:
+        return checkAddress(xObjects, xObj);
+    case Oid::Ipv6Address:
+        return hasInvalidIpv6Address(xObj) ? -1 : 0;
+    case Oid::AtmLink:
+        return sl_getConfigATM(xObj, xCfg);
+    case Oid::Vlan:
+        if (const Param xId = xObj.find(dm::Vlan::VLANID); xId && !isVlanId(toInt(xId.value()))) {
+            SL_LOG_FOR(xCaller, ERROR, "Invalid VLAN Id [%s] of %s\n", xId.value().c_str(),
+                       xObj.name().c_str());
+            return -1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int checkValues(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    if (hasDnsObject(xObjects)) {
+        if (const int nRet = dns_checkValues(xRequest); nRet != 0)
+            return nRet;
+    }
+    if (const int nRet = checkMultiBridgeSwitch(xObjects); nRet != 0)
+        return nRet;
+    if (const int nRet = checkRoutes(xRequest); nRet != 0)
+        return nRet;
+    for (Object xObj : xObjects) {
+        if (xObj.has(OBJ_ADD | OBJ_DEL))
+            continue;
+        if (const int nRet = checkChange(xObjects, xObj); nRet != 0)
+            return nRet;
+    }
+    return 0;
+}
