@@ -27,6 +27,10 @@ int sl_bringPPPConn(Objects xList, Object xInterface, const StoredConnection& xC
 
 // The DNS client servers of a static connection. -1 when no list could be made; bValid tells the rest.
 int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bool& bValid);
+// A static WAN keeps what it was written with. The gateway and name servers that its lease left to it carry
+// the lease's flag, which makes the host drop them at a restart, so the reply gives them again as its own:
+// the gateway written (sGateway) without the flag, and each server as a new object of the same values.
+int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand);
 // The section of a bridged WAN, and the members of the bridge that lists it, if one does.
 int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1LinkEnabled);
 

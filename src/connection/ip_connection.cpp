@@ -4,7 +4,9 @@
 #include "common/connection_kind.h"
 #include "common/database.h"
 #include "common/name_list.h"
+#include "common/naming.h"
 #include "common/path.h"
+#include "common/related_objects.h"
 #include "common/stored_config.h"
 #include "common/uci_section.h"
 #include "common/wan_lookup.h"
@@ -193,6 +195,8 @@ int IpBringUp::writeStatic(Object xAddress)
         m_xCfg.setBridgeOptions(m_sUCISectionNew);
     const int nRet = sl_setConfigStatic(m_sUCISectionNew, m_xCfg, m_xL1.bL1LinkEnabled);
     tavik_setIpAddr(bBridge ? m_sUCISectionNew : m_sIfaceNew, m_xCfg.xStatic.sIpaddr);
+    if (m_xConn.bWAN && keepLeaseSettings(m_sObjName, m_xCfg.xStatic.sGateway, m_xConn.xInHand) != 0)
+        return -1;
     return nRet;
 }
 
@@ -273,6 +277,39 @@ int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bo
     if (!bValid)
         SL_LOG(ERROR, "Invalid DNS Address\n");
     return 0;
+}
+
+int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand)
+{
+    if (!xInHand.xReply)
+        return 0;
+    const DbList xRouter = readSubtree(kRouterPath);
+    const DbList xClient = readSubtree("Device.DNS.Client.");
+    if (!xRouter || !xClient)
+        return -1;
+    sl_updateConfig(xInHand.xChanges, xClient);
+
+    Reply xReply(xInHand.xReply);
+    const Str sLeased = sl_getIpaddrOrigin(kAddrTypeDhcp, "IPv4");
+    const Str sOwn = sl_getIpaddrOrigin(kAddrTypeStatic, "IPv4");
+    if (const Object xRoute = findOwnRoute(xRouter, sMappingObjName);
+        !sGateway.empty() && xRoute[dm::Ipv4Forwarding::Origin] == sLeased)
+        xReply.modify(xRoute.path()).set("GatewayIPAddress", sGateway).set("Origin", sOwn);
+    // The relay records a lease's servers under the addressing type.
+    for (Object xServer : xClient.all(Oid::DnsServer)) {
+        if (!samePath(xServer[dm::DnsServer::Interface], sMappingObjName) ||
+            xServer[dm::DnsServer::Type] != kAddrTypeDhcp ||
+            xInHand.xChanges.all().at(xServer.name()).has(OBJ_DEL))
+            continue;
+        xReply.remove(xServer.path());
+        xReply.add("Device.DNS.Client.Server")
+            .set("Enable", xServer[dm::DnsServer::Enable])
+            .set("Status", xServer[dm::DnsServer::Status])
+            .set("DNSServer", xServer[dm::DnsServer::DNSServer])
+            .set("Interface", sMappingObjName)
+            .set("Type", kAddrTypeStatic);
+    }
+    return xReply.result();
 }
 
 int writeBridgeMember(const StoredConnection& xConn, IfaceCfg& xCfg, bool bL1LinkEnabled)

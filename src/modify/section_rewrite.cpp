@@ -219,6 +219,9 @@ int SectionRewrite::answer() const
     // A bridge has no base interface, and keeps its member list there.
     if (!m_xConn.xL1.sBaseIface.empty())
         xEntry.set("BaseInterfaceName", m_xConn.xL1.sBaseIface);
+    if (m_xConn.xEntry.bWAN && m_xConn.sAddrType == kAddrTypeStatic &&
+        keepLeaseSettings(m_xConn.sMappingObjName, m_xCfg.xStatic.sGateway, m_xConn.xInHand) != 0)
+        return -1;
     return xReply.result();
 }
 

@@ -270,6 +270,53 @@ TEST_P(MadeStaticTest, KeepsItsAddressAndGatewayOverARestart)
     });
 }
 
+// A WAN made static with an address alone runs with its lease's gateway and name server, and starts again
+// with them. The management server's address alone is only stored, so it comes with a new gateway here.
+struct LeaseKept {
+    const char* psName;
+    const char* psOrigin;
+    // What else the request sets, and the gateway that the WAN has then.
+    std::string sMore;
+    std::string sGateway;
+};
+
+const LeaseKept kLeasesKept[] = {
+    {"ByTheWeb", "web", "", "203.0.113.1"},
+    {"ByTheHost", "host", "", "203.0.113.1"},
+    {"ByTheServer", "server", "\nset Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.254",
+     "203.0.113.254"},
+};
+
+class LeaseKeptTest : public BothDotsTableTest<LeaseKept> {};
+SL_BOTH_DOTS_TABLE(LeaseKeptTest, kLeasesKept);
+
+TEST_P(LeaseKeptTest, AsTheStaticWansOwnOverARestart)
+{
+    const std::string sStatic =
+        "proto=static ipaddr=203.0.113.9 gateway=" + row().sGateway + " dns=198.51.100.53";
+    inBothHosts([&] {
+        boot();
+        run(kFactoryLease + "    dns1=198.51.100.53");
+        ASSERT_EQ(run(std::string(row().psOrigin) +
+                      "\nset Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress=203.0.113.9 "
+                      "SubnetMask=255.255.255.0" +
+                      row().sMore)
+                      .nResult,
+                  0);
+        EXPECT_THAT(gw.uci("wan2"), HasFields(sStatic));
+
+        gw.restart();
+        boot();
+        EXPECT_THAT(gw.uci("wan2"), HasFields(sStatic));
+        // The next start has nothing more to keep.
+        gw.restart();
+        EXPECT_THAT(replyLines(boot()),
+                    testing::Each(testing::Not(testing::AnyOf(testing::HasSubstr("DNS.Client"),
+                                                              testing::HasSubstr("IPv4Forwarding.2 ")))));
+        EXPECT_THAT(gw.uci("wan2"), HasFields(sStatic));
+    });
+}
+
 struct EmptyAddress {
     const char* psName;
     std::string sBefore;
