@@ -147,6 +147,7 @@ private:
     void changeBridges();
     void changeGroup();
     void changeRoutes();
+    void refuseBadValue(const std::vector<Chain>& aWans);
     std::string restartScenario();
     void restart();
     Sections sectionsToRestore();
@@ -220,7 +221,7 @@ bool RandomLifeTest::isInUse(const Chain& xWan)
 void RandomLifeTest::step()
 {
     const std::vector<Chain> aWans = chains();
-    const size_t unKind = aWans.empty() ? 0 : below(20);
+    const size_t unKind = aWans.empty() ? 0 : below(21);
     if (unKind < 4)
         add();
     else if (unKind < 11)
@@ -233,6 +234,8 @@ void RandomLifeTest::step()
         changeGroup();
     else if (unKind < 19)
         changeRoutes();
+    else if (unKind < 20)
+        refuseBadValue(aWans);
     else
         restart();
 }
@@ -372,6 +375,38 @@ void RandomLifeTest::changeRoutes()
     else
         play("web add " + kRoutes +
              " Alias=office DestIPAddress=10.2.0.0 DestSubnetMask=255.255.0.0 GatewayIPAddress=203.0.113.9");
+}
+
+// A value that is refused alone is refused beside a change that another handler decides, and nothing of the
+// request is stored or applied.
+void RandomLifeTest::refuseBadValue(const std::vector<Chain>& aWans)
+{
+    const Chain xWan = any(aWans);
+    std::vector<std::string> asBad = {"set Device.IP.Interface.1.IPv4Address.1 IPAddress=",
+                                      "set Device.IP.Interface.1.IPv4Address.1 SubnetMask=255.255.255.300",
+                                      "set Device.IP. ULAPrefix=garbage",
+                                      "set " + kRoutes + "1. Enable=false"};
+    if (!xWan.sVlan.empty())
+        asBad.push_back("set " + xWan.sVlan + " VLANID=" + oneOf({"0", "4095", "x"}));
+    if (xWan.sType == "Static")
+        asBad.push_back("set " + xWan.sIp + "IPv4Address.1 IPAddress=198.51.100.300");
+    if (xWan.sType == "DHCP")
+        asBad.push_back("set " + xWan.sIp + "IPv4Address.1 AddressingType=Static");
+    for (const std::string& sServer : db().paths("Device.DNS.Client.Server"))
+        asBad.push_back("set " + sServer + " DNSServer=192.0.2.300");
+    const std::string sDecider = oneOf({"set " + kBridges + "1. " + kMembers + "=eth0_1,eth0_2",
+                                        "set " + xWan.sIp + ' ' + kDefault + "=true",
+                                        "add " + kRoutes +
+                                            " Alias=lab DestIPAddress=10.7.0.0 DestSubnetMask=255.255.0.0 "
+                                            "GatewayIPAddress=203.0.113.9"});
+
+    const std::string sRequest = oneOf({"web", "host"}) + "\n    " + sDecider + "\n    " + any(asBad);
+    m_sScenario += sRequest + '\n';
+    const std::string sUci = gw.uciText();
+    const std::string sDatabase = db().dump();
+    EXPECT_NE(run(sRequest).nResult, 0) << sRequest;
+    EXPECT_EQ(gw.uciText(), sUci) << sRequest;
+    EXPECT_EQ(db().dump(), sDatabase) << sRequest;
 }
 
 // The sections with their options, but for what start-up is known to write differently.
