@@ -49,21 +49,20 @@ int checkOwnRoute(Objects xObjects, Object xEntry, Caller xCaller = {})
     return 0;
 }
 
-// As the routes' handler takes them: with an add, and no IP interface to own it, every entry is a route
-// of its own to install; otherwise each by what it is.
+// Each entry by what it is: an add, with no IP interface to own it, is a route of its own to install; a
+// change is a stored route's, or a connection's own entry.
 int checkRoutes(xSlRequest& xRequest)
 {
     const Objects xObjects = xRequest.pxObjList;
-    const bool bAdding =
-        xObjects.all(Oid::Ipv4Forwarding).having(OBJ_ADD) && !xObjects.first(Oid::IpInterface);
+    const bool bOwnedAdds = static_cast<bool>(xObjects.first(Oid::IpInterface));
     for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
-        if (bAdding) {
+        if (xEntry.has(OBJ_DEL) || (xEntry.has(OBJ_ADD) && bOwnedAdds))
+            continue;
+        if (xEntry.has(OBJ_ADD)) {
             if (const int nRet = checkStaticRoute(xEntry); nRet != 0)
                 return sl_WANPrepareErrorObj(xRequest, xEntry.name(), {nRet});
             continue;
         }
-        if (xEntry.has(OBJ_ADD | OBJ_DEL))
-            continue;
         if (const int nRet =
                 isStaticRouteChange(xEntry) ? checkRouteChange(xEntry) : checkOwnRoute(xObjects, xEntry);
             nRet != 0)

@@ -109,6 +109,14 @@ TEST_P(PassingValuesTest, AreServedAsBefore)
     EXPECT_EQ(run("host\n" + sAddress + sGateway).nResult, 0);
     EXPECT_THAT(gw.uci("wan8"), HasFields("ipaddr=198.51.100.3 gateway=198.51.100.9"));
 
+    // A route's change that comes first decides, and needs only what it changes; an add after it does not
+    // make it one that must carry all its values.
+    EXPECT_EQ(run("web\nset Device.Routing.Router.1.IPv4Forwarding.r GatewayIPAddress=192.168.1.253\n" +
+                  kDeciders[4])
+                  .nResult,
+              0);
+    EXPECT_THAT(gw.uciText(), testing::HasSubstr("192.168.1.253"));
+
     // The VLAN id that passes is stored, as before.
     EXPECT_EQ(run("web set Device.Ethernet.VLANTermination.v VLANID=4094").nResult, 0);
     EXPECT_EQ(value("Device.Ethernet.VLANTermination.v.VLANID"), "4094");
