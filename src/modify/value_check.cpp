@@ -22,7 +22,9 @@ int checkUlaPrefix(Object xIp)
 // when malformed, as it is alone.
 int checkAddress(Objects xObjects, Object xAddress)
 {
-    ChangedConnection xConn(xObjects, sl_getInterfaceObjectName(xAddress.name()));
+    // The connection looks at its path, which must outlive it.
+    const Path sMappingObjName = sl_getInterfaceObjectName(xAddress.name());
+    ChangedConnection xConn(xObjects, sMappingObjName);
     if (xConn.identify() == 0)
         return xConn.checkAskedAddress();
     IfaceCfg xCfg;
