@@ -20,8 +20,6 @@ struct ChangedConnection {
     int identify();
     // And then its lower layers, and whether the change leaves its PPP interface disabled.
     int locate();
-    // Whether its section, written so, must have an IPv4 address.
-    bool needsAddress() const { return xEntry.bWAN || xEntry.sUCISection == kLanSection; }
     // What its rewrite refuses of the request's own address: -1 for an address or mask that is malformed or,
     // where one is needed, empty; and for a WAN's switch from DHCP to Static that does not bring both.
     int checkAskedAddress(Caller xCaller = {}) const;
@@ -55,6 +53,8 @@ struct ChangedConnection {
     bool bOff = false;
 
 private:
+    // Whether its section, written so, must have an IPv4 address.
+    bool needsAddress() const { return xEntry.bWAN || xEntry.sUCISection == kLanSection; }
     bool switchesToStatic() const;
     Str typeToWrite() const;
     int walkLowerLayers();

@@ -110,8 +110,9 @@ int SectionRewrite::readProtocol(Objects xChanged)
 
 int SectionRewrite::readStatic(Objects xChanged)
 {
-    if ((m_xConn.needsAddress() && clearsIpv4(m_xConn.xAskedAddress)) ||
-        sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
+    if (m_xConn.checkAskedAddress() != 0)
+        return -1;
+    if (sl_getConfigStatic(xChanged.first(Oid::Ipv4Address), m_xCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
         return -1;
     }
