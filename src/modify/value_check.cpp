@@ -37,9 +37,11 @@ int checkOwnRoute(Objects xObjects, Object xEntry, Caller xCaller = {})
     Path sMappingObjName;
     if (findConnectionOf(xEntry, sMappingObjName) != 0)
         return -1;
-    ChangedConnection xConn(xObjects, sMappingObjName);
-    const bool bStatic =
-        !sMappingObjName.empty() && xConn.identify() == 0 && xConn.sAddrType == kAddrTypeStatic;
+    const auto fnIsStatic = [&] {
+        ChangedConnection xConn(xObjects, sMappingObjName);
+        return xConn.identify() == 0 && xConn.sAddrType == kAddrTypeStatic;
+    };
+    const bool bStatic = !sMappingObjName.empty() && !xEntry.params().empty() && fnIsStatic();
     for (Param xParam : xEntry.params()) {
         if (!bStatic || !xParam.is(dm::Ipv4Forwarding::GatewayIPAddress) ||
             !isWritableGateway(xParam.value())) {
@@ -76,7 +78,6 @@ int checkRoutes(xSlRequest& xRequest)
 // The adds check what they add themselves.
 int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
 {
-    IfaceCfg xCfg;
     switch (xObj.oid()) {
     case Oid::Ip:
         return checkUlaPrefix(xObj);
@@ -84,8 +85,10 @@ int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
         return checkAddress(xObjects, xObj);
     case Oid::Ipv6Address:
         return hasInvalidIpv6Address(xObj) ? -1 : 0;
-    case Oid::AtmLink:
+    case Oid::AtmLink: {
+        IfaceCfg xCfg;
         return sl_getConfigATM(xObj, xCfg);
+    }
     case Oid::Vlan:
         if (const Param xId = xObj.find(dm::Vlan::VLANID); xId && !isVlanId(toInt(xId.value()))) {
             SL_LOG_FOR(xCaller, ERROR, "Invalid VLAN Id [%s] of %s\n", xId.value().c_str(),
