@@ -55,10 +55,43 @@ bool deletesTwoOfAKind(Objects xObjects)
     return false;
 }
 
+// A bridge's object is served before all others, wherever it stands.
+bool decidesFirst(Object xObj)
+{
+    return xObj.oid() == Oid::Bridge && xObj.has(OBJ_ADD | OBJ_DEL | OBJ_MODIFY);
+}
+
+// Whether the object's handler serves the request once the walk reaches it.
+bool decides(Object xObj)
+{
+    const Oid eOid = xObj.oid();
+    if (xObj.has(OBJ_ADD) && (eOid == Oid::IpInterface || eOid == Oid::Vlan || eOid == Oid::Ipv4Forwarding))
+        return true;
+    if (xObj.has(OBJ_DEL) || eOid == Oid::MultiBridge || eOid == Oid::MultiBridgeEntry ||
+        eOid == Oid::MacClone)
+        return true;
+    // These come along with the object above them.
+    return xObj.has(OBJ_MODIFY) && eOid != Oid::AtmQos && eOid != Oid::Pppoe;
+}
+
+// The object whose handler serves the request; the others' objects are only stored.
+Object findDecider(Objects xObjects)
+{
+    for (Object xObj : xObjects) {
+        if (decidesFirst(xObj))
+            return xObj;
+    }
+    for (Object xObj : xObjects) {
+        if (decides(xObj))
+            return xObj;
+    }
+    return Object();
+}
+
 Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
 {
     SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
-    if (xObj.oid() != Oid::Bridge)
+    if (!decidesFirst(xObj))
         return std::nullopt;
     if (xObj.has(OBJ_ADD)) {
         SL_LOG_FOR(xCaller, DEBUG, "Adding a new bridge\n");
@@ -68,11 +101,8 @@ Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
         SL_LOG_FOR(xCaller, DEBUG, "Deleting a bridge\n");
         return sl_BridgeDel(xRequest);
     }
-    if (xObj.has(OBJ_MODIFY)) {
-        SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
-        return sl_BridgeMod(xRequest);
-    }
-    return std::nullopt;
+    SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
+    return sl_BridgeMod(xRequest);
 }
 
 // RIP advertises the LAN's routes, so it starts afresh when they may have changed.
@@ -162,7 +192,7 @@ int changeRouter(Object xRouter, Caller xCaller = {})
         tavik_sl_StaticRouteModify({}, isTrue(xFirst.value()) ? ROUTES_INSTALL_ALL : ROUTES_REMOVE_ALL));
 }
 
-Outcome serveChange(xSlRequest& xRequest, Object xObj)
+int serveChange(xSlRequest& xRequest, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::Router:
@@ -173,10 +203,6 @@ Outcome serveChange(xSlRequest& xRequest, Object xObj)
                    : -1;
     case Oid::Rip:
         return TAVIK_sl_RIP_handler(CONTROL_MODIFY, xRequest.pxObjList);
-    case Oid::AtmQos:
-    case Oid::Pppoe:
-        // These come along with the object above them.
-        return std::nullopt;
     default:
         return sl_wanMod(xRequest);
     }
@@ -185,6 +211,8 @@ Outcome serveChange(xSlRequest& xRequest, Object xObj)
 Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Caller xCaller = {})
 {
     SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
+    if (!decides(xObj))
+        return std::nullopt;
     const Objects xObjects = xRequest.pxObjList;
     const Oid eOid = xObj.oid();
     if (xObj.has(OBJ_ADD) && eOid == Oid::IpInterface)
@@ -199,23 +227,12 @@ Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Ca
         return tavik_sl_MultiBridge_handler(xObjects);
     if (eOid == Oid::MacClone)
         return TAVIK_sl_MacClone_handler(CONTROL_MODIFY, xObjects);
-    return xObj.has(OBJ_MODIFY) ? serveChange(xRequest, xObj) : std::nullopt;
+    return serveChange(xRequest, xObj);
 }
 
-int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
+int serveRequest(xSlRequest& xRequest, const InHand& xInHand)
 {
-    SL_LOG(DEBUG, "Modification request from:0x%x [TR69:0x%x WEB:0x%x TOLVD:0x%x]\n", xRequest.unFrom, TR69,
-           WEB, TOLVD);
-    if ((xRequest.unFrom & TR69) != 0)
-        return serveManagementServer(xRequest);
-
     const Objects xObjects = xRequest.pxObjList;
-    if (deletesTwoOfAKind(xObjects))
-        return -1;
-    // The handler that serves the request only stores the others' objects.
-    if (const int nRet = checkValues(xRequest); nRet != 0)
-        return nRet;
-
     for (Object xObj : xObjects) {
         if (const Outcome nResult = serveBridge(xRequest, xObj))
             return *nResult;
@@ -231,6 +248,22 @@ int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
         }
     }
     return 0;
+}
+
+int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
+{
+    SL_LOG(DEBUG, "Modification request from:0x%x [TR69:0x%x WEB:0x%x TOLVD:0x%x]\n", xRequest.unFrom, TR69,
+           WEB, TOLVD);
+    if ((xRequest.unFrom & TR69) != 0)
+        return serveManagementServer(xRequest);
+
+    const Objects xObjects = xRequest.pxObjList;
+    if (deletesTwoOfAKind(xObjects))
+        return -1;
+    // The handler that serves the request only stores the others' objects.
+    if (const int nRet = checkValues(xRequest, findDecider(xObjects)); nRet != 0)
+        return nRet;
+    return serveRequest(xRequest, xInHand);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "modify/value_check.h"
 
 #include "common/error_object.h"
+#include "common/path.h"
 #include "connection/ipv6_length.h"
 #include "extensions/multi_bridge.h"
 #include "extensions/static_routes.h"
 #include "modify/changed_connection.h"
+#include "modify/wan.h"
 #include "network_dns/dns_relay.h"
 
 namespace {
@@ -31,20 +33,29 @@ int checkAddress(Objects xObjects, Object xAddress)
     return sl_getConfigStatic(xAddress, xCfg);
 }
 
-// Of a connection's own entry the web and the host may set only a static connection's gateway.
-int checkOwnRoute(Objects xObjects, Object xEntry, Caller xCaller = {})
+// A form sends back what it shows; a switch reads the same in either spelling.
+bool isAsStored(Param xSent, Str sStored)
 {
-    Path sMappingObjName;
-    if (findConnectionOf(xEntry, sMappingObjName) != 0)
+    const Str sValue = xSent.value();
+    if (xSent.is(dm::Ipv4Forwarding::Interface))
+        return samePath(sValue, sStored);
+    return sValue == sStored || (isTrue(sValue) && isTrue(sStored)) || (isFalse(sValue) && isFalse(sStored));
+}
+
+// Of a connection's own entry a form may set the gateway, which the section or the next lease takes, and
+// send the rest back as it is stored.
+int checkOwnRoute(Object xEntry, Caller xCaller = {})
+{
+    if (xEntry.params().empty())
+        return 0;
+    const DbList xStored = readSubtree(xEntry.name(), xCaller);
+    if (!xStored)
         return -1;
-    const auto fnIsStatic = [&] {
-        ChangedConnection xConn(xObjects, sMappingObjName);
-        return xConn.identify() == 0 && xConn.sAddrType == kAddrTypeStatic;
-    };
-    const bool bStatic = !sMappingObjName.empty() && !xEntry.params().empty() && fnIsStatic();
+    const Params xStoredValues = xStored.first(Oid::Ipv4Forwarding).params();
     for (Param xParam : xEntry.params()) {
-        if (!bStatic || !xParam.is(dm::Ipv4Forwarding::GatewayIPAddress) ||
-            !isWritableGateway(xParam.value())) {
+        if (xParam.is(dm::Ipv4Forwarding::GatewayIPAddress)
+                ? !isWritableGateway(xParam.value())
+                : !isAsStored(xParam, xStoredValues[xParam.name()])) {
             SL_LOG_FOR(xCaller, ERROR, "%s=%s of the forwarding entry %s is refused\n", xParam.name().c_str(),
                        xParam.value().c_str(), xEntry.name().c_str());
             return -1;
@@ -53,30 +64,81 @@ int checkOwnRoute(Objects xObjects, Object xEntry, Caller xCaller = {})
     return 0;
 }
 
-// Each entry by what it is: an add, with no IP interface to own it, is a route of its own to install; a
-// change is a stored route's, or a connection's own entry.
+// A user's route says that it is one, or where it leads; the rest of an add's entries are its connection's.
+bool isUserRoute(Object xEntry)
+{
+    return isTrue(xEntry[dm::Ipv4Forwarding::StaticRoute]) ||
+           static_cast<bool>(xEntry.find(dm::Ipv4Forwarding::DestIPAddress));
+}
+
+// The entry that a connection added in the same request brings as its own.
+bool isAddedOwnRoute(Objects xObjects, Object xEntry)
+{
+    return xEntry.has(OBJ_ADD) && xObjects.all(Oid::IpInterface).having(OBJ_ADD) && !isUserRoute(xEntry);
+}
+
+// Each entry by what it is: an add is a route of its own to install, unless it is the entry of a connection
+// that the request adds; a change is a stored route's, or a connection's own entry.
 int checkRoutes(xSlRequest& xRequest)
 {
     const Objects xObjects = xRequest.pxObjList;
-    const bool bOwnedAdds = static_cast<bool>(xObjects.first(Oid::IpInterface));
     for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
-        if (xEntry.has(OBJ_DEL) || (xEntry.has(OBJ_ADD) && bOwnedAdds))
+        if (xEntry.has(OBJ_DEL) || isAddedOwnRoute(xObjects, xEntry))
             continue;
         if (xEntry.has(OBJ_ADD)) {
             if (const int nRet = checkStaticRoute(xEntry); nRet != 0)
                 return sl_WANPrepareErrorObj(xRequest, xEntry.name(), {nRet});
             continue;
         }
-        if (const int nRet =
-                isStaticRouteChange(xEntry) ? checkRouteChange(xEntry) : checkOwnRoute(xObjects, xEntry);
+        if (const int nRet = isStaticRouteChange(xEntry) ? checkRouteChange(xEntry) : checkOwnRoute(xEntry);
             nRet != 0)
             return nRet;
     }
     return 0;
 }
 
+// Leading zeros are fine; what follows the digits is not dropped.
+int checkVlanId(Object xVlan, Caller xCaller = {})
+{
+    const Param xId = xVlan.find(dm::Vlan::VLANID);
+    if (!xId || (isDigits(xId.value()) && isVlanId(toInt(xId.value()))))
+        return 0;
+    SL_LOG_FOR(xCaller, ERROR, "Invalid VLAN Id [%s] of %s\n", xId.value().c_str(), xVlan.name().c_str());
+    return -1;
+}
+
+// A connection's add that another handler's decision leaves stored only: what the add would refuse of its
+// values alone, as the next start would write them.
+int checkStoredAdd(Objects xObjects, Object xDecider)
+{
+    const Object xInterface = xObjects.all(Oid::IpInterface).having(OBJ_ADD);
+    if (!xInterface || samePath(xInterface.name(), xDecider.name()) ||
+        isPppInterface(xInterface[dm::IpInterface::LowerLayers]))
+        return 0;
+    Object xAddress;
+    for (Object xObj : xObjects) {
+        const Oid eOid = xObj.oid();
+        if (!xObj.has(OBJ_ADD) ||
+            (eOid != Oid::Ipv4Address && eOid != Oid::Dhcpv4Client && eOid != Oid::BridgePort))
+            continue;
+        xAddress = xObj;
+        break;
+    }
+    if (xAddress.oid() != Oid::Ipv4Address)
+        return 0;
+    Object xOwnRoute;
+    for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
+        if (isAddedOwnRoute(xObjects, xEntry)) {
+            xOwnRoute = xEntry;
+            break;
+        }
+    }
+    IfaceCfg xCfg;
+    return readStaticValues(xAddress, xOwnRoute, xObjects, xCfg);
+}
+
 // The adds check what they add themselves.
-int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
+int checkChange(Objects xObjects, Object xObj)
 {
     switch (xObj.oid()) {
     case Oid::Ip:
@@ -89,13 +151,6 @@ int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
         IfaceCfg xCfg;
         return sl_getConfigATM(xObj, xCfg);
     }
-    case Oid::Vlan:
-        if (const Param xId = xObj.find(dm::Vlan::VLANID); xId && !isVlanId(toInt(xId.value()))) {
-            SL_LOG_FOR(xCaller, ERROR, "Invalid VLAN Id [%s] of %s\n", xId.value().c_str(),
-                       xObj.name().c_str());
-            return -1;
-        }
-        return 0;
     default:
         return 0;
     }
@@ -103,7 +158,7 @@ int checkChange(Objects xObjects, Object xObj, Caller xCaller = {})
 
 } // namespace
 
-int checkValues(xSlRequest& xRequest)
+int checkValues(xSlRequest& xRequest, Object xDecider)
 {
     const Objects xObjects = xRequest.pxObjList;
     if (hasDnsObject(xObjects)) {
@@ -113,6 +168,12 @@ int checkValues(xSlRequest& xRequest)
     if (const int nRet = checkMultiBridgeSwitch(xObjects); nRet != 0)
         return nRet;
     if (const int nRet = checkRoutes(xRequest); nRet != 0)
+        return nRet;
+    for (Object xVlan : xObjects.all(Oid::Vlan)) {
+        if (const int nRet = xVlan.has(OBJ_DEL) ? 0 : checkVlanId(xVlan); nRet != 0)
+            return nRet;
+    }
+    if (const int nRet = checkStoredAdd(xObjects, xDecider); nRet != 0)
         return nRet;
     for (Object xObj : xObjects) {
         if (xObj.has(OBJ_ADD | OBJ_DEL))

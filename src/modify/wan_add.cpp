@@ -191,19 +191,10 @@ int WanAdd::readValues()
 
 int WanAdd::readStatic()
 {
-    const Object xAddress = m_xObjects.first(Oid::Ipv4Address);
-    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, m_xCfg) != 0) {
-        SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask");
-        return -1;
-    }
-    if (sl_getConfigGwIp(m_xObjects.first(Oid::Ipv4Forwarding), m_xCfg) != 0) {
-        SL_LOG(ERROR, "Invalid IPv4 Gateway IP Address");
-        return -1;
-    }
-    if (sl_getConfigStaticDns(m_xObjects, m_xCfg) != 0) {
-        SL_LOG(ERROR, "Invalid DNS Address");
-        return -1;
-    }
+    if (const int nRet = readStaticValues(m_xObjects.first(Oid::Ipv4Address),
+                                          m_xObjects.first(Oid::Ipv4Forwarding), m_xObjects, m_xCfg);
+        nRet != 0)
+        return nRet;
     const Object xIpv6 = m_xObjects.first(Oid::Ipv6Address);
     sl_getConfigIPv6Static(xIpv6, m_xCfg);
     keepIpv6AsWritten(xIpv6, m_xCfg.xStatic.sIp6addr);
@@ -443,6 +434,23 @@ Value WanAdd::description() const
 }
 
 } // namespace
+
+int readStaticValues(Object xAddress, Object xOwnRoute, Objects xServers, IfaceCfg& xCfg, Caller xCaller)
+{
+    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 IP Address/SubnetMask");
+        return -1;
+    }
+    if (sl_getConfigGwIp(xOwnRoute, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 Gateway IP Address");
+        return -1;
+    }
+    if (sl_getConfigStaticDns(xServers, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid DNS Address");
+        return -1;
+    }
+    return 0;
+}
 
 int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
 {

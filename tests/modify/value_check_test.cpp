@@ -29,6 +29,12 @@ const std::string kDeciders[] = {
     "set Device.X_TAVIK_MacClone Enable=1\n",
 };
 
+// A static WAN on VLAN 8, and a user's route that its add is refused with.
+const std::string kWanAdd = Wan{"Static", kEthernet, "8", "", "t"}.add().substr(4);
+const std::string kBadRoute =
+    "add Device.Routing.Router.1.IPv4Forwarding Alias=b Enable=true StaticRoute=true "
+    "DestIPAddress=10.40.0.300 DestSubnetMask=255.255.0.0 GatewayIPAddress=192.168.1.x\n";
+
 struct BadValue {
     const char* psName;
     std::string sObject;
@@ -44,7 +50,11 @@ const BadValue kBadValues[] = {
     {"StaticWanMaskMalformed", "set Device.IP.Interface.w.IPv4Address.1 SubnetMask=255.255.0.300", -1},
     {"StaticWanGateway", "set Device.Routing.Router.1.IPv4Forwarding.w GatewayIPAddress=198.51.100.300", -1},
     {"OwnForwardingEntry", "set Device.Routing.Router.1.IPv4Forwarding.2 Enable=false", -1},
-    {"DhcpWanGateway", "set Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.1", -1},
+    {"OwnForwardingEntryMoved",
+     "set Device.Routing.Router.1.IPv4Forwarding.w Interface=Device.IP.Interface.2.", -1},
+    {"OwnForwardingEntryMadeRoute", "set Device.Routing.Router.1.IPv4Forwarding.w StaticRoute=true", -1},
+    {"DhcpWanGatewayMalformed", "set Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113",
+     -1},
     {"DnsServer", "set Device.DNS.Client.Server.1 DNSServer=192.0.2.300", -217, true},
     {"UlaCleared", "set Device.IP ULAPrefix=", -1},
     {"UlaMalformed", "set Device.IP ULAPrefix=garbage", -1},
@@ -56,6 +66,19 @@ const BadValue kBadValues[] = {
     {"PppoaEncapsulation", "set Device.ATM.Link.a Encapsulation=llc", -1},
     {"VlanIdOutOfRange", "set Device.Ethernet.VLANTermination.v VLANID=5000", -1},
     {"VlanIdNotANumber", "set Device.Ethernet.VLANTermination.v VLANID=abc", -1},
+    {"VlanIdWithLetters", "set Device.Ethernet.VLANTermination.v VLANID=200abc", -1},
+    {"VlanIdWithExponent", "set Device.Ethernet.VLANTermination.v VLANID=1e3", -1},
+    {"LanVlanAddWithLetters", "add Device.Ethernet.VLANTermination Alias=x LowerLayers=eth0_1 VLANID=30x",
+     -1},
+    {"TaggedWanAddOutOfRange", replaced(kWanAdd, "VLANID=8", "VLANID=5000"), -1},
+    {"TaggedWanAddWithLetters", replaced(kWanAdd, "VLANID=8", "VLANID=8a"), -1},
+    {"StaticWanAddAddress", replaced(kWanAdd, "IPAddress=198.51.100.2", "IPAddress=198.51.100.300"), -1},
+    {"StaticWanAddMask", replaced(kWanAdd, "SubnetMask=255.255.255.0", "SubnetMask="), -1},
+    {"StaticWanAddGateway", replaced(kWanAdd, "GatewayIPAddress=198.51.100.1", "GatewayIPAddress=198.51.100"),
+     -1},
+    {"RouteAdd", kBadRoute, -1, true},
+    {"RouteAddInsideDhcpWanAdd", Wan{"DHCP", kEthernet, "100", "", "e"}.add().substr(4) + kBadRoute, -1,
+     true},
     {"StaticWithoutAddress", "set Device.IP.Interface.2.IPv4Address.1 AddressingType=Static", -1},
     {"StaticWithoutMask",
      "set Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress=203.0.113.9", -1},
@@ -78,9 +101,13 @@ TEST_P(BadValueTest, IsRefusedWhicheverHandlerDecides)
                 const sim::Outcome xOutcome = expectNoEffect(gw, sRequest, row().nResult);
                 if (!row().bErrorObject)
                     continue;
+                // A new object's number follows the decider's own adds.
+                std::vector<std::string> asLines = replyLines(xOutcome);
+                for (std::string& sLine : asLines)
+                    sLine.erase(sLine.find_last_not_of("0123456789") + 1);
                 if (sDecider.empty())
-                    asRefusal = replyLines(xOutcome);
-                EXPECT_EQ(replyLines(xOutcome), asRefusal);
+                    asRefusal = asLines;
+                EXPECT_EQ(asLines, asRefusal);
             }
         }
     });
@@ -117,10 +144,21 @@ TEST_P(PassingValuesTest, AreServedAsBefore)
               0);
     EXPECT_THAT(gw.uciText(), testing::HasSubstr("192.168.1.253"));
 
-    // The VLAN id that passes is stored, as before.
+    // A DHCP WAN's entry takes a gateway beside another change, which the next lease replaces; alone no
+    // handler takes it.
+    const std::string sDhcpGateway =
+        "set Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.5";
+    EXPECT_EQ(run("web\n" + sDhcpGateway).nResult, -1);
+    EXPECT_EQ(run("host\n" + kDeciders[1] + sDhcpGateway).nResult, 0);
+    EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.2.GatewayIPAddress"), "203.0.113.5");
+
+    // The VLAN id that passes is stored, as before, leading zeros and all.
     EXPECT_EQ(run("web set Device.Ethernet.VLANTermination.v VLANID=4094").nResult, 0);
     EXPECT_EQ(value("Device.Ethernet.VLANTermination.v.VLANID"), "4094");
     EXPECT_EQ(gw.uciType("eth1835"), "interface");
+    EXPECT_EQ(run("web add Device.Ethernet.VLANTermination Alias=z LowerLayers=eth0_1 VLANID=0030").nResult,
+              0);
+    EXPECT_EQ(gw.uciType("eth0_130"), "interface");
 
     for (const std::string& sDecider : kDeciders) {
         SCOPED_TRACE(sDecider);
@@ -128,6 +166,56 @@ TEST_P(PassingValuesTest, AreServedAsBefore)
                       "set Device.X_TAVIK_Multi_Bridge Enable=false")
                       .nResult,
                   0);
+    }
+}
+
+// A household's web page sends a static WAN's whole form: what it shows as stored, beside what the household
+// changed. Each is served as the same values alone would be.
+struct WholeForm {
+    const char* psName;
+    std::string sForm;
+    // The WAN's section afterwards.
+    std::string sProto;
+    std::string sAddress;
+    std::string sGateway;
+};
+
+const std::string kNewAddress =
+    "set Device.IP.Interface.w.IPv4Address.1 IPAddress=198.51.100.3 SubnetMask=255.255.255.0\n";
+const std::string kToDhcp =
+    "set Device.IP.Interface.w.IPv4Address.1 AddressingType=DHCP IPAddress= SubnetMask=\n";
+const std::string kOwnEntry = "set Device.Routing.Router.1.IPv4Forwarding.w ";
+
+const WholeForm kWholeForms[] = {
+    {"NewAddressWithItsEntryResent",
+     kNewAddress + kOwnEntry +
+         "Enable=true StaticRoute=false Interface=Device.IP.Interface.w GatewayIPAddress=198.51.100.254",
+     "static", "198.51.100.3", "198.51.100.254"},
+    {"NewAddressWithItsEntryInOtherSpelling",
+     kNewAddress + kOwnEntry + "Enable=1 StaticRoute=0 GatewayIPAddress=198.51.100.1", "static",
+     "198.51.100.3", "198.51.100.1"},
+    {"ToDhcpClearingTheGateway", kToDhcp + kOwnEntry + "GatewayIPAddress=", "dhcp", "", ""},
+    {"ToDhcpWithNoGateway", kToDhcp + kOwnEntry + "GatewayIPAddress=0.0.0.0", "dhcp", "", ""},
+    {"ToDhcpWithTheOldGateway", kToDhcp + kOwnEntry + "Enable=true GatewayIPAddress=198.51.100.1", "dhcp", "",
+     ""},
+};
+
+class WholeFormTest : public BothDotsTableTest<WholeForm> {};
+SL_BOTH_DOTS_TABLE(WholeFormTest, kWholeForms);
+
+TEST_P(WholeFormTest, IsServedAsItsValuesAlone)
+{
+    for (const char* psOrigin : {"web", "host"}) {
+        SCOPED_TRACE(psOrigin);
+        inBothHosts([&] {
+            boot();
+            run(kSetup);
+            ASSERT_EQ(run(std::string(psOrigin) + '\n' + row().sForm).nResult, 0);
+            const sim::Fields aSection = gw.uci("wan8");
+            EXPECT_EQ(aSection["proto"], row().sProto);
+            EXPECT_EQ(aSection["ipaddr"], row().sAddress);
+            EXPECT_EQ(aSection["gateway"], row().sGateway);
+        });
     }
 }
 
