@@ -279,6 +279,20 @@ int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bo
     return 0;
 }
 
+namespace {
+
+// A request may keep one lease twice; the second time finds the work done.
+bool givesOrigin(Objects xReply, Str sEntry)
+{
+    for (Object xObj : xReply) {
+        if (samePath(xObj.name(), sEntry) && xObj.params().find("Origin"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand)
 {
     if (!xInHand.xReply)
@@ -293,7 +307,8 @@ int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand)
     const Str sLeased = sl_getIpaddrOrigin(kAddrTypeDhcp, "IPv4");
     const Str sOwn = sl_getIpaddrOrigin(kAddrTypeStatic, "IPv4");
     if (const Object xRoute = findOwnRoute(xRouter, sMappingObjName);
-        !sGateway.empty() && xRoute[dm::Ipv4Forwarding::Origin] == sLeased)
+        !sGateway.empty() && xRoute[dm::Ipv4Forwarding::Origin] == sLeased &&
+        !givesOrigin(xInHand.xReply, xRoute.name()))
         xReply.modify(xRoute.path()).set("GatewayIPAddress", sGateway).set("Origin", sOwn);
     // The relay records a lease's servers under the addressing type.
     for (Object xServer : xClient.all(Oid::DnsServer)) {

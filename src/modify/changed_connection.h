@@ -24,6 +24,8 @@ struct ChangedConnection {
     // where one is needed, empty; and for a WAN's switch from DHCP to Static that does not bring both.
     int checkAskedAddress(Caller xCaller = {}) const;
     bool isPpp() const { return connectionKind(xInterface, xEntry.bWAN, xEntry.sUCISection).bPPP; }
+    // Whether the request makes a leased WAN static.
+    bool switchesToStatic() const;
     StoredConnection stored() const;
     // Under the names that it has before the change.
     Connection describe() const;
@@ -55,7 +57,6 @@ struct ChangedConnection {
 private:
     // Whether its section, written so, must have an IPv4 address.
     bool needsAddress() const { return xEntry.bWAN || xEntry.sUCISection == kLanSection; }
-    bool switchesToStatic() const;
     Str typeToWrite() const;
     int walkLowerLayers();
 };

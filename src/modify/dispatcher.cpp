@@ -14,6 +14,7 @@
 #include "modify/activation.h"
 #include "modify/atm_link.h"
 #include "modify/bridges.h"
+#include "modify/section_rewrite.h"
 #include "modify/value_check.h"
 #include "modify/vlans.h"
 #include "modify/wan.h"
@@ -263,7 +264,10 @@ int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
     // The handler that serves the request only stores the others' objects.
     if (const int nRet = checkValues(xRequest, findDecider(xObjects)); nRet != 0)
         return nRet;
-    return serveRequest(xRequest, xInHand);
+    const int nResult = serveRequest(xRequest, xInHand);
+    // A switch to Static that another handler leaves stored only is written from the database at the next
+    // start, which must still have what the lease gave.
+    return nResult == 0 ? keepLeaseOfStaticSwitches(xRequest) : nResult;
 }
 
 } // namespace

@@ -240,3 +240,26 @@ int rewriteConnection(xSlRequest& xRequest, const ChangedConnection& xConn)
     sl_reloadNetwork();
     return xRewrite.answer();
 }
+
+int keepLeaseOfStaticSwitches(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    for (Object xAddress : xObjects.all(Oid::Ipv4Address)) {
+        const Path sMappingObjName = sl_getInterfaceObjectName(xAddress.name());
+        if (xAddress.has(OBJ_ADD | OBJ_DEL) || xAddress[dm::Ipv4Address::AddressingType] != kAddrTypeStatic ||
+            xObjects.all(Oid::IpInterface).at(sMappingObjName).has(OBJ_DEL))
+            continue;
+        ChangedConnection xConn(xObjects, sMappingObjName);
+        if (xConn.identify() != 0 || !xConn.switchesToStatic())
+            continue;
+        // The gateway that the section is to be written with, as the request leaves the entry.
+        const DbList xRouter = readSubtree(kRouterPath);
+        if (!xRouter)
+            return -1;
+        sl_updateConfig(xObjects, xRouter);
+        const Str sGateway = findOwnRoute(xRouter, sMappingObjName)[dm::Ipv4Forwarding::GatewayIPAddress];
+        if (keepLeaseSettings(sMappingObjName, sGateway == "0.0.0.0" ? "" : sGateway, xConn.xInHand) != 0)
+            return -1;
+    }
+    return 0;
+}

@@ -272,19 +272,36 @@ TEST_P(MadeStaticTest, KeepsItsAddressAndGatewayOverARestart)
 
 // A WAN made static with an address alone runs with its lease's gateway and name server, and starts again
 // with them. The management server's address alone is only stored, so it comes with a new gateway here.
+// Beside an object that decides the request, the switch is only stored and the next start writes it.
 struct LeaseKept {
     const char* psName;
     const char* psOrigin;
-    // What else the request sets, and the gateway that the WAN has then.
+    // What else the request sets, and the gateway and name server that the WAN has then.
     std::string sMore;
     std::string sGateway;
+    std::string sDns = "198.51.100.53";
+    // What comes before the switch.
+    std::string sFirst = {};
 };
+
+const std::string kDefaultSwitch = "set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=true\n";
+const std::string kOwnGateway =
+    "\nset Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.254";
 
 const LeaseKept kLeasesKept[] = {
     {"ByTheWeb", "web", "", "203.0.113.1"},
     {"ByTheHost", "host", "", "203.0.113.1"},
-    {"ByTheServer", "server", "\nset Device.Routing.Router.1.IPv4Forwarding.2 GatewayIPAddress=203.0.113.254",
-     "203.0.113.254"},
+    {"ByTheServer", "server", kOwnGateway, "203.0.113.254"},
+    {"BesideTheDefaultSwitch", "web", "", "203.0.113.1", "198.51.100.53", kDefaultSwitch},
+    {"WithItsGatewayBesideTheDefaultSwitch", "host", kOwnGateway, "203.0.113.254", "198.51.100.53",
+     kDefaultSwitch},
+    {"WithItsServerBesideTheDefaultSwitch", "web", "\nset Device.DNS.Client.Server.1 DNSServer=198.51.100.54",
+     "203.0.113.1", "198.51.100.54", kDefaultSwitch},
+    {"InAWizard", "host",
+     "\nset Device.IP.Interface.1.IPv4Address.1 IPAddress=192.168.7.1 SubnetMask=255.255.255.0",
+     "203.0.113.1"},
+    {"BesideABridge", "web", "\nset Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2,eth0_3",
+     "203.0.113.1"},
 };
 
 class LeaseKeptTest : public BothDotsTableTest<LeaseKept> {};
@@ -293,17 +310,20 @@ SL_BOTH_DOTS_TABLE(LeaseKeptTest, kLeasesKept);
 TEST_P(LeaseKeptTest, AsTheStaticWansOwnOverARestart)
 {
     const std::string sStatic =
-        "proto=static ipaddr=203.0.113.9 gateway=" + row().sGateway + " dns=198.51.100.53";
+        "proto=static ipaddr=203.0.113.9 gateway=" + row().sGateway + " dns=" + row().sDns;
+    // The switch itself is applied only when the address decides the request.
+    const bool bApplied = row().sFirst.empty() && !row().sMore.starts_with("\nset Device.IP.Interface.1") &&
+                          !row().sMore.starts_with("\nset Device.Bridging");
     inBothHosts([&] {
         boot();
         run(kFactoryLease + "    dns1=198.51.100.53");
-        ASSERT_EQ(run(std::string(row().psOrigin) +
-                      "\nset Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress=203.0.113.9 "
+        ASSERT_EQ(run(std::string(row().psOrigin) + '\n' + row().sFirst +
+                      "set Device.IP.Interface.2.IPv4Address.1 AddressingType=Static IPAddress=203.0.113.9 "
                       "SubnetMask=255.255.255.0" +
                       row().sMore)
                       .nResult,
                   0);
-        EXPECT_THAT(gw.uci("wan2"), HasFields(sStatic));
+        EXPECT_THAT(gw.uci("wan2"), bApplied ? HasFields(sStatic) : HasFields("proto=dhcp"));
 
         gw.restart();
         boot();
