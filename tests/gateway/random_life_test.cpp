@@ -148,6 +148,8 @@ private:
     void changeGroup();
     void changeRoutes();
     void refuseBadValue(const std::vector<Chain>& aWans);
+    void resendForm(const std::vector<Chain>& aWans);
+    std::string wanForm(const Chain& xWan);
     std::string restartScenario();
     void restart();
     Sections sectionsToRestore();
@@ -221,7 +223,7 @@ bool RandomLifeTest::isInUse(const Chain& xWan)
 void RandomLifeTest::step()
 {
     const std::vector<Chain> aWans = chains();
-    const size_t unKind = aWans.empty() ? 0 : below(21);
+    const size_t unKind = aWans.empty() ? 0 : below(23);
     if (unKind < 4)
         add();
     else if (unKind < 11)
@@ -236,6 +238,8 @@ void RandomLifeTest::step()
         changeRoutes();
     else if (unKind < 20)
         refuseBadValue(aWans);
+    else if (unKind < 22)
+        resendForm(aWans);
     else
         restart();
 }
@@ -407,6 +411,43 @@ void RandomLifeTest::refuseBadValue(const std::vector<Chain>& aWans)
     EXPECT_NE(run(sRequest).nResult, 0) << sRequest;
     EXPECT_EQ(gw.uciText(), sUci) << sRequest;
     EXPECT_EQ(db().dump(), sDatabase) << sRequest;
+}
+
+// A household's page sends a whole form again with the values that it shows, as they are stored: it holds
+// no bad value and changes nothing, so it is taken. The wizard's form has the LAN's address as well.
+void RandomLifeTest::resendForm(const std::vector<Chain>& aWans)
+{
+    std::vector<Chain> aIpWans;
+    std::ranges::copy_if(aWans, std::back_inserter(aIpWans), [](const Chain& xWan) {
+        return xWan.sPpp.empty() && (xWan.sType == "Static" || xWan.sType == "DHCP");
+    });
+    if (aIpWans.empty())
+        return;
+    const std::string sLan = "Device.IP.Interface.1.IPv4Address.1.";
+    const std::string sWizard = below(2) == 0
+                                    ? ""
+                                    : "\n    set " + sLan + " IPAddress=" + value(sLan + "IPAddress") +
+                                          " SubnetMask=" + value(sLan + "SubnetMask");
+    play("web" + sWizard + wanForm(any(aIpWans)));
+}
+
+// As the page shows a WAN: a DHCP one with neither address nor gateway of its own.
+std::string RandomLifeTest::wanForm(const Chain& xWan)
+{
+    const bool bStatic = xWan.sType == "Static";
+    const std::string sAddress = xWan.sIp + "IPv4Address.1.";
+    const auto fnStored = [&](const std::string& sPath, const std::string& sName) {
+        return ' ' + sName + '=' + (bStatic ? value(sPath + sName) : "");
+    };
+    std::string sObjects = "\n    set " + sAddress + " AddressingType=" + value(sAddress + "AddressingType") +
+                           fnStored(sAddress, "IPAddress") + fnStored(sAddress, "SubnetMask");
+    for (const std::string& sEntry : db().paths(kRoutes)) {
+        if (value(sEntry + "Interface") == xWan.sIp && value(sEntry + "StaticRoute") != "true")
+            sObjects += "\n    set " + sEntry + " Enable=" + value(sEntry + "Enable") +
+                        fnStored(sEntry, "GatewayIPAddress");
+    }
+    const std::string sDefault = "\n    set " + xWan.sIp + ' ' + kDefault + '=' + value(xWan.sIp + kDefault);
+    return below(2) == 0 ? sDefault + sObjects : sObjects + sDefault;
 }
 
 // The sections with their options, but for what start-up is known to write differently.
