@@ -90,12 +90,13 @@ Value withNameReplaced(Str sList, Str sOld, Str sNew, Str sSeparator)
     return sUpdated;
 }
 
-Value sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper)
+std::optional<Value> sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper)
 {
     Value sUpdated = sIfnames;
     if (unOper == OBJ_ADD) {
         SL_LOG(DEBUG, "Adding %s to LANIfnames\n", sIfname.c_str());
-        appendName(sUpdated, sIfname, " ");
+        if (!appendName(sUpdated, sIfname, " "))
+            return std::nullopt;
     } else if (unOper == OBJ_DEL) {
         SL_LOG(DEBUG, "Deleting %s from LANIfnames\n", sIfname.c_str());
         if (!hasName(sIfnames, sIfname)) {

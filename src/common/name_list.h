@@ -2,6 +2,8 @@
 // Names match whole: eth1.10 is not in a list that holds eth1.100.
 #pragma once
 
+#include <optional>
+
 #include "common/log.h"
 #include "common/text.h"
 
@@ -16,8 +18,9 @@ bool appendName(Value& sList, Str sName, Str sSeparator, Caller xCaller = {});
 // The list under this separator, with the first sOld replaced by sNew. An empty sNew takes it out.
 Value withNameReplaced(Str sList, Str sOld, Str sNew, Str sSeparator);
 
-// The blank-separated list with the name added (OBJ_ADD) or taken out (OBJ_DEL).
-Value sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper);
+// The blank-separated list with the name added (OBJ_ADD) or taken out (OBJ_DEL); none when the name does
+// not fit.
+std::optional<Value> sl_updateLANIfaceName(Str sIfnames, Str sIfname, uint32_t unOper);
 
 // An ifnames array holds tuples "interface,section,base interface", joined by ";".
 using IfnamesArray = Text<1024>;

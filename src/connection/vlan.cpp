@@ -80,6 +80,14 @@ bool isVlanInUse(const DeviceStack& xStack, const InHand& xInHand)
 
 } // namespace
 
+Value wanDeviceName(const DeviceStack& xStack, Str sUCISection)
+{
+    if (!xStack.bMACVLAN)
+        return xStack.sBaseIface.startsWith("wwan") ? Value::format("wwan-%s", sUCISection.c_str())
+                                                    : xStack.carrier();
+    return sl_getWANIfaceName(xStack, sUCISection);
+}
+
 Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand,
                         bool bL1LinkEnabled)
 {
@@ -91,11 +99,10 @@ Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand
         if (!xUci.failed())
             sl_handleVLANAddRemEvent(xStack.sBaseIface, xStack.nVLANId, xInHand, true);
     }
+    const Value sIfname = wanDeviceName(xStack, sUCISection);
     if (!xStack.bMACVLAN)
-        return xStack.sBaseIface.startsWith("wwan") ? Value::format("wwan-%s", sUCISection.c_str())
-                                                    : xStack.carrier();
+        return sIfname;
 
-    const Value sIfname = sl_getWANIfaceName(xStack, sUCISection);
     const UciSection xDevice(macvlanSectionName(xStack, sUCISection));
     const auto sMacaddr = nextMacaddr(sIfname);
     if (!sMacaddr)

@@ -4,6 +4,8 @@
 #include "common/in_hand.h"
 #include "common/naming.h"
 
+// The name of the device on top of a WAN connection, which sl_createWANIface gives.
+Value wanDeviceName(const DeviceStack& xStack, Str sUCISection);
 // Writes the devices that a WAN connection needs, and gives the name of the one on top.
 Value sl_createWANIface(const DeviceStack& xStack, Str sUCISection, const InHand& xInHand,
                         bool bL1LinkEnabled);

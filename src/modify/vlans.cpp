@@ -1,5 +1,7 @@
 #include "modify/vlans.h"
 
+#include <optional>
+
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
 #include "common/error_object.h"
@@ -86,19 +88,36 @@ int prepareDeletion(xSlRequest& xRequest, Object xDeleted, VlanDeletion& xVlan, 
     return 0;
 }
 
+// Whether another VLAN termination has the same name, and so still needs the device; none when they cannot
+// be read.
+std::optional<bool> isNamedByAnother(const VlanDeletion& xVlan, Caller xCaller = {})
+{
+    const DbList xTerminations = search("Device.Ethernet.VLANTermination.", dm::Vlan::Name, {}, xCaller);
+    if (!xTerminations)
+        return std::nullopt;
+    const Value sIfname = xVlan.ifname();
+    for (Object xOther : xTerminations) {
+        if (xOther[dm::Vlan::Name] == sIfname && !samePath(xOther.name(), xVlan.sVLANObjName))
+            return true;
+    }
+    return false;
+}
+
+void traceKept(const VlanDeletion& xVlan, Caller xCaller = {})
+{
+    SL_LOG_FOR(xCaller, DEBUG, "Not last VLAN Object for [%s]; Not deleting the VLAN",
+               xVlan.ifname().c_str());
+}
+
 int deleteWanVlan(const VlanDeletion& xVlan, Str sKeptIfname, Caller xCaller = {})
 {
     SL_LOG_FOR(xCaller, DEBUG, "Processing WAN VLAN Deletion operation ...");
     const Value sIfname = xVlan.ifname();
-    const DbList xTerminations = search("Device.Ethernet.VLANTermination.", dm::Vlan::Name, {}, xCaller);
-    if (!xTerminations)
+    const auto bShared = isNamedByAnother(xVlan, xCaller);
+    if (!bShared)
         return -1;
-    bool bShared = sIfname == sKeptIfname;
-    for (Object xOther : xTerminations)
-        bShared =
-            bShared || (xOther[dm::Vlan::Name] == sIfname && !samePath(xOther.name(), xVlan.sVLANObjName));
-    if (bShared) {
-        SL_LOG_FOR(xCaller, DEBUG, "Not last VLAN Object for [%s]; Not deleting the VLAN", sIfname.c_str());
+    if (*bShared || sIfname == sKeptIfname) {
+        traceKept(xVlan, xCaller);
         return 0;
     }
 
@@ -112,11 +131,18 @@ int deleteWanVlan(const VlanDeletion& xVlan, Str sKeptIfname, Caller xCaller = {
     return 0;
 }
 
+// The device and its entry stay while another VLAN object has its name, as one of a double submit does; the
+// interface above and the link below are the deleted object's own.
 int sl_LANVLANDel(xSlRequest& xRequest, const VlanDeletion& xVlan)
 {
     SL_LOG(DEBUG, "Processing LAN VLAN Deletion operation ...");
     const ConnectionEntry xEntry = sl_getUCISection(xVlan.ifname(), false);
-    if (sl_addRemVLANInterface(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {.bAdd = false}) != 0)
+    const auto bShared = isNamedByAnother(xVlan);
+    if (!bShared)
+        return -1;
+    if (*bShared)
+        traceKept(xVlan);
+    else if (sl_addRemVLANInterface(xVlan.xL1.sBaseIface, xVlan.xL1.nVLANId, {.bAdd = false}) != 0)
         return -1;
 
     const Path sInterface = sl_findUpperLayerMapping(xVlan.sVLANObjName, Oid::IpInterface);
@@ -130,8 +156,10 @@ int sl_LANVLANDel(xSlRequest& xRequest, const VlanDeletion& xVlan)
     // The add put a link of the VLAN's name under it; one of another name is not the VLAN's to take.
     if (xVlan.xL1.sEthLinkIfname == xVlan.ifname())
         xReply.remove(xVlan.xL1.sEthLinkObjName);
-    xReply.remove(xEntry.sConnObjName);
-    sl_reloadNetwork();
+    if (!*bShared) {
+        xReply.remove(xEntry.sConnObjName);
+        sl_reloadNetwork();
+    }
     return xReply.result();
 }
 

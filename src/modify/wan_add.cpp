@@ -50,6 +50,7 @@ private:
     int readStatic();
     int readPpp();
     int readBridge();
+    int joinBridge();
     void readSwitches();
 
     void writeSection();
@@ -76,8 +77,10 @@ private:
     // The VLAN or MACVLAN device, or else the base interface; PPPoA has none.
     Value m_sDevice;
     IfaceCfg m_xCfg;
-    // The bridge that a bridged connection joins.
+    // The bridge that a bridged connection joins, and its member lists in UCI and stored with the connection.
     DbList m_xBridge;
+    Value m_sUciMembers;
+    Value m_sStoredMembers;
     bool m_bIPv6Enable = false;
     bool m_bDefWANChange = false;
     Wan m_xOldDefault;
@@ -231,7 +234,26 @@ int WanAdd::readBridge()
         SL_LOG(DEBUG, "Improper value of Bridge Port ObjName:%s", sPortObjName.c_str());
     m_xBridge = search(bridgeOfPort(sPortObjName), dm::Bridge::X_KORVEN_COM_Name,
                        dm::Bridge::X_KORVEN_COM_BridgeMembers);
-    return m_xBridge.isRead() ? 0 : -1;
+    return m_xBridge.isRead() ? joinBridge() : -1;
+}
+
+// The stored list also has the members whose hardware is off, which must come back when it is on again.
+// Start-up writes the bridge from it, so a connection that it cannot take would be lost at the next start.
+int WanAdd::joinBridge()
+{
+    m_sDevice = wanDeviceName(m_xL1, m_xWan.sUCISection);
+    const Value sBridge = m_xBridge.value(dm::Bridge::X_KORVEN_COM_Name);
+    const auto sUciMembers =
+        sl_updateLANIfaceName(sl_getLANIfaceName(sBridge, m_xInHand.onlyGroups()), m_sDevice, OBJ_ADD);
+    m_sStoredMembers = m_xBridge.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
+    const bool bStored = hasName(m_sStoredMembers, m_sDevice) || appendName(m_sStoredMembers, m_sDevice, ",");
+    if (!sUciMembers || !bStored) {
+        SL_LOG(ERROR, "Bridge %s has no room for %s !!! Rejecting Connection", sBridge.c_str(),
+               m_sDevice.c_str());
+        return -1;
+    }
+    m_sUciMembers = *sUciMembers;
+    return 0;
 }
 
 void WanAdd::readSwitches()
@@ -276,9 +298,7 @@ void WanAdd::writeSection()
         return;
     }
     const Value sBridge = m_xBridge.value(dm::Bridge::X_KORVEN_COM_Name);
-    const Value sMembers =
-        sl_updateLANIfaceName(sl_getLANIfaceName(sBridge, m_xInHand.onlyGroups()), m_sDevice, OBJ_ADD);
-    sl_setConfigBridgedAdd(sSection, m_xCfg, bridgeSectionName(sBridge), sMembers, bLink);
+    sl_setConfigBridgedAdd(sSection, m_xCfg, bridgeSectionName(sBridge), m_sUciMembers, bLink);
 }
 
 void WanAdd::announce()
@@ -412,14 +432,10 @@ void WanAdd::answerRoute(Reply& xReply) const
     }
 }
 
-// The stored list also has the members whose hardware is off, which must come back when it is on again.
 void WanAdd::answerBridge(Reply& xReply) const
 {
     xReply.setOnEach(Oid::BridgePort, "Name", m_xWan.sIfname);
-    Value sMembers = m_xBridge.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
-    if (!hasName(sMembers, m_sDevice))
-        appendName(sMembers, m_sDevice, ",");
-    xReply.modify(sl_getObjName(m_xBridge, Oid::Bridge)).set("X_KORVEN_COM_BridgeMembers", sMembers);
+    xReply.modify(sl_getObjName(m_xBridge, Oid::Bridge)).set("X_KORVEN_COM_BridgeMembers", m_sStoredMembers);
 }
 
 Value WanAdd::description() const

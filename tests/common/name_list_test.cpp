@@ -29,16 +29,18 @@ TEST_F(NameListTest, BridgeMembersAreAddedAndRemovedByWholeNames)
         {"eth1.100 a", "eth1.10", OBJ_DEL, "eth1.100 a"},
     };
     for (const auto& xCase : axCases)
-        EXPECT_EQ(sl_updateLANIfaceName(xCase.psList, xCase.psName, xCase.unOper), xCase.psUpdated);
+        EXPECT_EQ(sl_updateLANIfaceName(xCase.psList, xCase.psName, xCase.unOper).value_or("none"),
+                  xCase.psUpdated);
     EXPECT_THAT(takeMessages(gw, LOG_ERR),
                 ElementsAre("eth1.10 not found in LAN Bridge Ifnames [eth1.100 a]!!!\n"));
 }
 
-TEST_F(NameListTest, ANameThatDoesNotFitIsLeftOutWhole)
+TEST_F(NameListTest, ANameThatDoesNotFitIsNotAdded)
 {
     const std::string sList(122, 'x');
-    EXPECT_EQ(sl_updateLANIfaceName(sList.c_str(), "eth1", OBJ_ADD), (sList + " eth1").c_str());
-    EXPECT_EQ(sl_updateLANIfaceName(sList.c_str(), "eth10", OBJ_ADD), sList.c_str());
+    EXPECT_EQ(sl_updateLANIfaceName(sList.c_str(), "eth1", OBJ_ADD).value_or("none"),
+              (sList + " eth1").c_str());
+    EXPECT_FALSE(sl_updateLANIfaceName(sList.c_str(), "eth10", OBJ_ADD).has_value());
     EXPECT_THAT(takeMessages(gw, LOG_ERR), ElementsAre(testing::HasSubstr("eth10")));
 }
 

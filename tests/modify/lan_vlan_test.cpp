@@ -4,6 +4,8 @@ namespace {
 
 using namespace requests;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* kAddVlan =
     "web add Device.Ethernet.VLANTermination Alias=v LowerLayers=eth0_2 VLANID=10";
@@ -111,6 +113,42 @@ TEST_P(LanVlanTest, ALinkOfAnotherNameStays)
     run("store Device.Ethernet.Link.7 Name=eth0_2");
     EXPECT_EQ(run("web delete Device.Ethernet.VLANTermination.v").nResult, 0);
     EXPECT_TRUE(db().has("Device.Ethernet.Link.7"));
+}
+
+// A double submit makes two VLAN objects of one device: the device and its record go with the last of them.
+class DuplicateLanVlanTest : public BothDotsTableTest<Origin> {};
+SL_BOTH_DOTS_TABLE(DuplicateLanVlanTest, kDirectOrigins);
+
+TEST_P(DuplicateLanVlanTest, KeepsTheDeviceUntilItsLastVlanIsDeleted)
+{
+    const std::string sAdd = from(row(), kAddVlan);
+    const std::string sDelete = from(row(), "web delete Device.Ethernet.VLANTermination.");
+    const std::string sDevice = "ifname=eth0_2.10 enable_vlan=1 rps=0 xps=0";
+    const std::string sEntry = "ConnectionName eth0_2.10";
+    inBothHosts([&] {
+        boot();
+        ASSERT_EQ(run(sAdd).nResult, 0);
+        ASSERT_EQ(run(replaced(sAdd, "Alias=v", "Alias=w")).nResult, 0);
+        const std::string sUci = gw.uciText();
+
+        const sim::Outcome xDelete = run(sDelete + "w");
+        EXPECT_EQ(xDelete.nResult, 0);
+        EXPECT_THAT(xDelete.sentIds(), testing::IsEmpty());
+        EXPECT_EQ(gw.uciText(), sUci);
+        EXPECT_THAT(replyLines(xDelete),
+                    ElementsAre("delete Device.Ethernet.VLANTermination.2", "delete Device.IP.Interface.9",
+                                "delete Device.Ethernet.Link.8"));
+        EXPECT_THAT(db().dump(), HasSubstr(sEntry));
+
+        run("restart\nboot");
+        EXPECT_EQ(gw.uci("eth0_210"), sim::fields(sDevice));
+
+        const sim::Outcome xLast = run(sDelete + "v");
+        EXPECT_EQ(xLast.nResult, 0);
+        EXPECT_THAT(xLast.sentIds(), ElementsAre(112, 81));
+        EXPECT_EQ(gw.uciType("eth0_210"), "");
+        EXPECT_THAT(db().dump(), Not(HasSubstr(sEntry)));
+    });
 }
 
 } // namespace

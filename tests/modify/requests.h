@@ -13,6 +13,18 @@ inline std::string replaced(std::string sText, const std::string& sOld, const st
     return sText.replace(sText.find(sOld), sOld.size(), sNew);
 }
 
+// The origins whose requests go straight to the handlers, and a web request as each of them sends it.
+struct Origin {
+    const char* psName;
+    const char* psWord;
+};
+inline const Origin kDirectOrigins[] = {{"Web", "web"}, {"Host", "host"}};
+
+inline std::string from(const Origin& xOrigin, const std::string& sWebRequest)
+{
+    return replaced(sWebRequest, "web", xOrigin.psWord);
+}
+
 // Plays a request that must fail with this result, and leave no trace but its error object.
 inline sim::Outcome expectNoEffect(sim::Gateway& gw, const std::string& sRequest, int nResult)
 {

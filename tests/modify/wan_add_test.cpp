@@ -436,4 +436,30 @@ TEST_P(WanAddTest, ABridgedConnectionJoinsItsBridge)
     EXPECT_EQ(value("Device.Bridging.Bridge.1.Port.w.Name"), "ptm0_wan8");
 }
 
+// The stored list also names members whose hardware is off, and start-up writes the bridge from it: a
+// connection that it cannot take would be gone after the next start.
+class FullBridgeTest : public BothDotsTableTest<Origin> {};
+SL_BOTH_DOTS_TABLE(FullBridgeTest, kDirectOrigins);
+
+TEST_P(FullBridgeTest, RefusesAConnectionThatTheStoredMembersCannotTake)
+{
+    // 121 characters, so that eth1.7 with its comma makes one more than a value holds.
+    const std::string sFull =
+        "eth0_1,eth0_2,ath0,ath0.1,ath0.2,ath0.3,ath1,ath1.1,ath1.2,ath1.3,ath2,ath2.1,ath2.2,"
+        "ath2.3,wds0.1,wds0.2,wds1,ath3.1,wl0";
+    const std::string sJustFits = sFull.substr(0, sFull.size() - 1);
+    const std::string sAdd = from(row(), Wan{"Bridged", kEthernet, "7"}.add());
+    inBothHosts([&] {
+        boot();
+        run("store Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=" + sFull);
+        const sim::Outcome xAdd = expectNoEffect(gw, sAdd, -1);
+        EXPECT_FALSE(xAdd.xRefusal.has_value());
+
+        run("store Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=" + sJustFits);
+        ASSERT_EQ(run(sAdd).nResult, 0);
+        EXPECT_EQ(value("Device.Bridging.Bridge.1.X_KORVEN_COM_BridgeMembers"), sJustFits + ",eth1.7");
+        EXPECT_EQ(gw.uci("lan")["ifname"], "eth0_1 eth0_2 eth0_3 eth0_4 eth1.7");
+    });
+}
+
 } // namespace
