@@ -281,11 +281,20 @@ int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bo
 
 namespace {
 
-// A request may keep one lease twice; the second time finds the work done.
+// A request may keep one lease twice; the second time finds the work done in the reply.
 bool givesOrigin(Objects xReply, Str sEntry)
 {
     for (Object xObj : xReply) {
         if (samePath(xObj.name(), sEntry) && xObj.params().find("Origin"))
+            return true;
+    }
+    return false;
+}
+
+bool deletes(Objects xReply, Str sObjName)
+{
+    for (Object xObj : xReply) {
+        if (samePath(xObj.name(), sObjName) && xObj.has(OBJ_DEL))
             return true;
     }
     return false;
@@ -313,8 +322,7 @@ int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand)
     // The relay records a lease's servers under the addressing type.
     for (Object xServer : xClient.all(Oid::DnsServer)) {
         if (!samePath(xServer[dm::DnsServer::Interface], sMappingObjName) ||
-            xServer[dm::DnsServer::Type] != kAddrTypeDhcp ||
-            xInHand.xChanges.all().at(xServer.name()).has(OBJ_DEL))
+            xServer[dm::DnsServer::Type] != kAddrTypeDhcp || deletes(xInHand.xChanges, xServer.name()))
             continue;
         xReply.remove(xServer.path());
         xReply.add("Device.DNS.Client.Server")

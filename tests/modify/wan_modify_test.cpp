@@ -324,6 +324,8 @@ TEST_P(LeaseKeptTest, AsTheStaticWansOwnOverARestart)
                       .nResult,
                   0);
         EXPECT_THAT(gw.uci("wan2"), bApplied ? HasFields(sStatic) : HasFields("proto=dhcp"));
+        // One server, kept once.
+        EXPECT_EQ(db().paths("Device.DNS.Client.Server.").size(), 1U);
 
         gw.restart();
         boot();
