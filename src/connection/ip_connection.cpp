@@ -281,23 +281,25 @@ int readStaticDns(Str sMappingObjName, const InHand& xInHand, IfaceCfg& xCfg, bo
 
 namespace {
 
-// A request may keep one lease twice; the second time finds the work done in the reply.
-bool givesOrigin(Objects xReply, Str sEntry)
+// A request may keep one lease twice; the second time finds the work done in the reply. Not only the first
+// object at the path counts: a handler's own answer may come before.
+bool hasAnswered(Objects xReply, Str sObjName, bool (*pfDone)(Object))
 {
     for (Object xObj : xReply) {
-        if (samePath(xObj.name(), sEntry) && xObj.params().find("Origin"))
+        if (samePath(xObj.name(), sObjName) && pfDone(xObj))
             return true;
     }
     return false;
 }
 
-bool deletes(Objects xReply, Str sObjName)
+bool givesOrigin(Object xObj)
 {
-    for (Object xObj : xReply) {
-        if (samePath(xObj.name(), sObjName) && xObj.has(OBJ_DEL))
-            return true;
-    }
-    return false;
+    return static_cast<bool>(xObj.params().find("Origin"));
+}
+
+bool deletes(Object xObj)
+{
+    return xObj.has(OBJ_DEL);
 }
 
 } // namespace
@@ -317,12 +319,13 @@ int keepLeaseSettings(Str sMappingObjName, Str sGateway, const InHand& xInHand)
     const Str sOwn = sl_getIpaddrOrigin(kAddrTypeStatic, "IPv4");
     if (const Object xRoute = findOwnRoute(xRouter, sMappingObjName);
         !sGateway.empty() && xRoute[dm::Ipv4Forwarding::Origin] == sLeased &&
-        !givesOrigin(xInHand.xReply, xRoute.name()))
+        !hasAnswered(xInHand.xReply, xRoute.name(), givesOrigin))
         xReply.modify(xRoute.path()).set("GatewayIPAddress", sGateway).set("Origin", sOwn);
     // The relay records a lease's servers under the addressing type.
     for (Object xServer : xClient.all(Oid::DnsServer)) {
         if (!samePath(xServer[dm::DnsServer::Interface], sMappingObjName) ||
-            xServer[dm::DnsServer::Type] != kAddrTypeDhcp || deletes(xInHand.xChanges, xServer.name()))
+            xServer[dm::DnsServer::Type] != kAddrTypeDhcp ||
+            hasAnswered(xInHand.xChanges, xServer.name(), deletes))
             continue;
         xReply.remove(xServer.path());
         xReply.add("Device.DNS.Client.Server")
