@@ -21,4 +21,6 @@ struct InHand {
     InHand onlyGroups() const { return {.xGroups = xGroups}; }
     // The same request, once its groups have been read, so that the lookups below share that read.
     InHand withGroups(Objects xRead) const { return {xRead, xReply, xChanges, xUci}; }
+    // The same request, as a handler that reads only some of its objects sees it.
+    InHand withChanges(Objects xOwn) const { return {xGroups, xReply, xOwn, xUci}; }
 };

@@ -73,7 +73,8 @@ void ObjectRange::Iterator::operator++()
     }
     --m_nLeft;
     for (m_pxLink = m_pxLink->pxNext; m_pxLink != m_pxHead; m_pxLink = m_pxLink->pxNext) {
-        if (m_nOid == kAnyOid || node()->unOid == m_nOid)
+        if ((m_nOid == kAnyOid || node()->unOid == m_nOid) &&
+            (m_pxOnly == nullptr || m_pxOnly->holds(node())))
             return;
     }
     m_pxLink = nullptr;
@@ -170,18 +171,18 @@ Value Objects::value(ParamId xId) const
 // The host's copy functions have no result, so what they left out shows only in the number of nodes.
 bool Objects::appendCopy(Object xObj) const
 {
-    const size_t unExpected = countNodes(*this) + countNodes(xObj);
+    const size_t unExpected = countNodes(whole()) + countNodes(xObj);
     if (m_pxHead != nullptr)
         zoba_copyObjList(m_pxHead, SOPT_OBJVALUE, xObj.node());
-    return countNodes(*this) == unExpected;
+    return countNodes(whole()) == unExpected;
 }
 
 bool Objects::appendCopies(Objects xSource) const
 {
-    const size_t unExpected = countNodes(*this) + countNodes(xSource);
+    const size_t unExpected = countNodes(whole()) + countNodes(xSource.whole());
     if (m_pxHead != nullptr && xSource)
         zoba_copyCompleteObjList(m_pxHead, SOPT_OBJVALUE, xSource.head());
-    return countNodes(*this) == unExpected;
+    return countNodes(whole()) == unExpected;
 }
 
 void Objects::clear() const
@@ -263,6 +264,12 @@ ParamList* ZOBA_CREATE_PARAM()
 
 int sl_getValue(Objects xList, ParamId xId, Value& sValue, uint32_t unInstance)
 {
+    // The host's functions see the whole list.
+    if (xList.isSelection()) {
+        const Param xParam = xList.all(xId.eObject).nth(static_cast<int>(unInstance)).find(xId);
+        sValue = xParam.value();
+        return xParam ? 0 : -1;
+    }
     char sCopy[MAX_VALUE_SIZE] = "";
     const int nRet =
         xList ? zoba_getValue(xList.head(), static_cast<uint16_t>(xId.eObject), unInstance, xId.unId, sCopy)
@@ -273,6 +280,11 @@ int sl_getValue(Objects xList, ParamId xId, Value& sValue, uint32_t unInstance)
 
 void sl_setValue(Objects xList, ParamId xId, Str sValue, uint32_t unInstance)
 {
+    if (xList.isSelection()) {
+        if (const Param xParam = xList.all(xId.eObject).nth(static_cast<int>(unInstance)).find(xId))
+            xParam.setValue(sValue);
+        return;
+    }
     if (xList)
         zoba_setValue(xList.head(), static_cast<uint16_t>(xId.eObject), unInstance, xId.unId,
                       Value(sValue).c_str());

@@ -83,6 +83,18 @@ private:
     ObjList* m_pxNode;
 };
 
+// Which objects of a list a view shows; the others are as if the list did not hold them.
+class Selection {
+public:
+    virtual bool holds(const ObjList* pxNode) const = 0;
+
+protected:
+    Selection() = default;
+    Selection(const Selection&) = default;
+    Selection& operator=(const Selection&) = default;
+    ~Selection() = default;
+};
+
 // The objects of a list in their order: all of them, or the first so many with one id.
 class ObjectRange {
 public:
@@ -90,8 +102,8 @@ public:
 
     class Iterator {
     public:
-        Iterator(ListHead* pxHead, int nOid, int nLimit)
-            : m_pxHead(pxHead), m_pxLink(pxHead), m_nOid(nOid), m_nLeft(nLimit)
+        Iterator(ListHead* pxHead, int nOid, int nLimit, const Selection* pxOnly)
+            : m_pxHead(pxHead), m_pxLink(pxHead), m_nOid(nOid), m_nLeft(nLimit), m_pxOnly(pxOnly)
         {
             ++*this;
         }
@@ -109,10 +121,17 @@ public:
         ListHead* m_pxLink;
         int m_nOid;
         int m_nLeft;
+        const Selection* m_pxOnly;
     };
 
-    ObjectRange(ObjList* pxHead, int nOid, int nLimit) : m_pxHead(pxHead), m_nOid(nOid), m_nLimit(nLimit) {}
-    Iterator begin() const { return {m_pxHead != nullptr ? &m_pxHead->xOlist : nullptr, m_nOid, m_nLimit}; }
+    ObjectRange(ObjList* pxHead, int nOid, int nLimit, const Selection* pxOnly = nullptr)
+        : m_pxHead(pxHead), m_nOid(nOid), m_nLimit(nLimit), m_pxOnly(pxOnly)
+    {
+    }
+    Iterator begin() const
+    {
+        return {m_pxHead != nullptr ? &m_pxHead->xOlist : nullptr, m_nOid, m_nLimit, m_pxOnly};
+    }
     static std::nullptr_t end() { return nullptr; }
 
     int count() const;
@@ -137,19 +156,26 @@ private:
     ObjList* m_pxHead;
     int m_nOid;
     int m_nLimit;
+    const Selection* m_pxOnly;
 };
 
-// An object list that somebody else owns.
+// An object list that somebody else owns, whole or as a selection shows it. What is appended to a view goes
+// to the whole list, and shows in the view only if the selection holds it.
 class Objects {
 public:
     Objects(ObjList* pxHead = nullptr) : m_pxHead(pxHead) {}
+    // The selection must outlive the view.
+    Objects(ObjList* pxHead, const Selection& xOnly) : m_pxHead(pxHead), m_pxOnly(&xOnly) {}
     explicit operator bool() const { return m_pxHead != nullptr; }
 
-    ObjectRange all() const { return {m_pxHead, ObjectRange::kAnyOid, INT_MAX}; }
+    ObjectRange all() const { return {m_pxHead, ObjectRange::kAnyOid, INT_MAX, m_pxOnly}; }
     ObjectRange all(Oid eOid, int nLimit = INT_MAX) const
     {
-        return {m_pxHead, static_cast<int>(eOid), nLimit};
+        return {m_pxHead, static_cast<int>(eOid), nLimit, m_pxOnly};
     }
+    // The same list, whole.
+    Objects whole() const { return m_pxHead; }
+    bool isSelection() const { return m_pxOnly != nullptr; }
     ObjectRange::Iterator begin() const { return all().begin(); }
     static std::nullptr_t end() { return nullptr; }
 
@@ -169,6 +195,9 @@ public:
 
 protected:
     ObjList* m_pxHead;
+
+private:
+    const Selection* m_pxOnly = nullptr;
 };
 
 // An object list of the library's own, freed with its head when it goes out of scope.

@@ -36,17 +36,19 @@ void Reply::setOnEach(Oid eOid, Str sName, Str sValue)
         extend(xObj).set(sName, sValue);
 }
 
-void Reply::turnAddsIntoChanges() const
+void Reply::turnAddsIntoChanges(Object xLastAsked) const
 {
-    for (Object xObj : m_xList) {
+    for (Object xObj : m_xList.whole()) {
         if (xObj.has(OBJ_ADD))
             xObj.setOperation(OBJ_MODIFY);
+        if (xObj.node() == xLastAsked.node())
+            return;
     }
 }
 
 bool Reply::removes(Str sPath) const
 {
-    for (Object xObj : m_xList) {
+    for (Object xObj : m_xList.whole()) {
         if (xObj.has(OBJ_DEL) && samePath(xObj.name(), sPath))
             return true;
     }

@@ -36,7 +36,8 @@ struct ObjectOptions {
     bool bQuiet = false;
 };
 
-// Appends to a list. The first append that fails is logged and makes all later ones do nothing,
+// Appends to a list, or to the list whose view it is given; extend() and setOnEach() reach only the objects
+// that the view shows. The first append that fails is logged and makes all later ones do nothing,
 // so a handler writes its whole answer and looks at result() once.
 class Reply {
 public:
@@ -55,8 +56,10 @@ public:
     ReplyObject extend(Object xObj) { return {*this, xObj}; }
     void setOnEach(Oid eOid, Str sName, Str sValue);
 
-    // The host creates an empty instance before it asks for an add, so the answer to one is a change.
-    void turnAddsIntoChanges() const;
+    // The host creates an empty instance before it asks for an add, so the answer to one is a change. This is
+    // the host's bookkeeping, for every add of the list, also those that a view of it does not show; given
+    // the last object that the host asked about, it leaves the adds of the answer after it alone.
+    void turnAddsIntoChanges(Object xLastAsked = Object()) const;
 
     bool removes(Str sPath) const;
     bool failed() const { return m_bFailed; }

@@ -2,6 +2,7 @@
 
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
+#include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/hardware.h"
 #include "common/lower_layers.h"
@@ -219,20 +220,66 @@ int removeUpperObjects(Reply& xReply, const Bridge& xBridge)
 
 } // namespace
 
-int sl_BridgeAdd(xSlRequest& xRequest)
+namespace {
+
+// What the add refuses: a path without a number, or an address that is not sound.
+int prepareAdd(Objects xObjects, Bridge& xBridge, IfaceCfg& xIfaceCfg)
 {
-    const Objects xObjects = xRequest.pxObjList;
-    Bridge xBridge;
     if (!takeBridge(xObjects, xBridge))
         return -1;
-    const Str sSection = bridgeSectionName(xBridge.sIfname);
-    traceBridge(xBridge, sSection);
-
-    IfaceCfg xIfaceCfg;
+    traceBridge(xBridge, bridgeSectionName(xBridge.sIfname));
     if (sl_getConfigStatic(xObjects.first(Oid::Ipv4Address), xIfaceCfg) != 0) {
         SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask\n");
         return -1;
     }
+    return 0;
+}
+
+// What a change refuses: the primary bridge without a LAN port. xStored is the bridge as the database has it.
+int prepareChange(xSlRequest& xRequest, Objects xObjects, Bridge& xBridge, DbList& xStored,
+                  ConnectionEntry& xEntry)
+{
+    if (!takeBridge(xObjects, xBridge))
+        return -1;
+    xStored = readSubtree(xBridge.sObjName);
+    if (!xStored)
+        return -1;
+    xBridge.sIfname = xStored.value(dm::Bridge::X_KORVEN_COM_Name);
+    if (!xObjects.first(Oid::Bridge).find(dm::Bridge::X_KORVEN_COM_BridgeMembers))
+        xBridge.sMembers = xStored.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
+    xEntry = sl_getUCISection(xBridge.sIfname, false);
+    traceBridge(xBridge, xEntry.sUCISection);
+
+    if (xBridge.sIfname == kLanIfname && !hasLanPort(xBridge.sMembers)) {
+        SL_LOG(DEBUG, "Bridge(%s) should have atleast one lan port\n", xBridge.sIfname.c_str());
+        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
+    }
+    return 0;
+}
+
+// What a delete refuses: the primary bridge.
+int prepareDeletion(xSlRequest& xRequest, Objects xObjects, Bridge& xBridge)
+{
+    if (!takeBridge(xObjects, xBridge))
+        return -1;
+    if (xBridge.nInstance == 1) {
+        SL_LOG(ERROR, "Deletion of Primary LAN Bridge (br-lan) is not Allowed\n");
+        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedPrimaryBridge});
+    }
+    return 0;
+}
+
+} // namespace
+
+int sl_BridgeAdd(xSlRequest& xRequest, Object xAdded)
+{
+    const ConnectionObjects xOwn(xRequest.pxObjList, xAdded);
+    const Objects xObjects = xOwn.view();
+    Bridge xBridge;
+    IfaceCfg xIfaceCfg;
+    if (prepareAdd(xObjects, xBridge, xIfaceCfg) != 0)
+        return -1;
+    const Str sSection = bridgeSectionName(xBridge.sIfname);
     xIfaceCfg.sIfname = withBlanks(xBridge.sMembers);
     xIfaceCfg.setBridgeOptions(sSection);
 
@@ -242,7 +289,7 @@ int sl_BridgeAdd(xSlRequest& xRequest)
     xReply.setOnEach(Oid::Bridge, "X_KORVEN_COM_Name", xBridge.sIfname);
     xReply.setOnEach(Oid::Bridge, "Enable", "true");
     addOwnPort(xReply, xBridge);
-    if (xReply.failed() || addMemberPorts(xObjects, xBridge, false) != 0)
+    if (xReply.failed() || addMemberPorts(xObjects.whole(), xBridge, false) != 0)
         return -1;
     addConnectionEntry(xReply, false, xBridge.sIfname, sSection, xBridge.sMembers);
     if (xReply.failed() || sl_setConfigStatic(sSection, xIfaceCfg, true) != 0)
@@ -253,28 +300,17 @@ int sl_BridgeAdd(xSlRequest& xRequest)
     return 0;
 }
 
-int sl_BridgeMod(xSlRequest& xRequest)
+int sl_BridgeMod(xSlRequest& xRequest, Object xChanged)
 {
-    const Objects xObjects = xRequest.pxObjList;
+    const ConnectionObjects xOwn(xRequest.pxObjList, xChanged);
     Bridge xBridge;
-    if (!takeBridge(xObjects, xBridge))
-        return -1;
-    const DbList xStored = readSubtree(xBridge.sObjName);
-    if (!xStored)
-        return -1;
-    xBridge.sIfname = xStored.value(dm::Bridge::X_KORVEN_COM_Name);
+    DbList xStored;
+    ConnectionEntry xEntry;
+    if (const int nRet = prepareChange(xRequest, xOwn.view(), xBridge, xStored, xEntry); nRet != 0)
+        return nRet;
     const Value sOldMembers = xStored.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
-    if (!xObjects.first(Oid::Bridge).find(dm::Bridge::X_KORVEN_COM_BridgeMembers))
-        xBridge.sMembers = sOldMembers;
-    const ConnectionEntry xEntry = sl_getUCISection(xBridge.sIfname, false);
-    traceBridge(xBridge, xEntry.sUCISection);
 
-    const bool bPrimary = xBridge.sIfname == kLanIfname;
-    if (bPrimary && !hasLanPort(xBridge.sMembers)) {
-        SL_LOG(DEBUG, "Bridge(%s) should have atleast one lan port\n", xBridge.sIfname.c_str());
-        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
-    }
-
+    const Objects xObjects = xRequest.pxObjList;
     if (renewPorts(xObjects, xBridge, xStored) != 0)
         return -1;
     Reply xReply(xObjects);
@@ -287,22 +323,20 @@ int sl_BridgeMod(xSlRequest& xRequest)
     if (xUci.failed())
         return -1;
 
-    sl_sendBridgeModNotification(xBridge.sIfname, sOldMembers, xBridge.sMembers, bPrimary, OBJ_MODIFY);
+    sl_sendBridgeModNotification(xBridge.sIfname, sOldMembers, xBridge.sMembers,
+                                 xBridge.sIfname == kLanIfname, OBJ_MODIFY);
     sl_reloadNetwork();
     return isSectionName(xEntry.sUCISection)
                ? runCommand(Path::format("/sbin/ifup %s", xEntry.sUCISection.c_str()))
                : -1;
 }
 
-int sl_BridgeDel(xSlRequest& xRequest)
+int sl_BridgeDel(xSlRequest& xRequest, Object xDeleted)
 {
+    const ConnectionObjects xOwn(xRequest.pxObjList, xDeleted);
     Bridge xBridge;
-    if (!takeBridge(xRequest.pxObjList, xBridge))
-        return -1;
-    if (xBridge.nInstance == 1) {
-        SL_LOG(ERROR, "Deletion of Primary LAN Bridge (br-lan) is not Allowed\n");
-        return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedPrimaryBridge});
-    }
+    if (const int nRet = prepareDeletion(xRequest, xOwn.view(), xBridge); nRet != 0)
+        return nRet;
 
     const ConnectionEntry xEntry = sl_getUCISection(xBridge.sIfname, false);
     SL_LOG(DEBUG, "sUCISection:%s sConnObjName:%s\n", xEntry.sUCISection.c_str(),

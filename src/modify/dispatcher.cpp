@@ -96,14 +96,14 @@ Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
         return std::nullopt;
     if (xObj.has(OBJ_ADD)) {
         SL_LOG_FOR(xCaller, DEBUG, "Adding a new bridge\n");
-        return sl_BridgeAdd(xRequest);
+        return sl_BridgeAdd(xRequest, xObj);
     }
     if (xObj.has(OBJ_DEL)) {
         SL_LOG_FOR(xCaller, DEBUG, "Deleting a bridge\n");
-        return sl_BridgeDel(xRequest);
+        return sl_BridgeDel(xRequest, xObj);
     }
     SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
-    return sl_BridgeMod(xRequest);
+    return sl_BridgeMod(xRequest, xObj);
 }
 
 // RIP advertises the LAN's routes, so it starts afresh when they may have changed.
@@ -217,9 +217,9 @@ Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Ca
     const Objects xObjects = xRequest.pxObjList;
     const Oid eOid = xObj.oid();
     if (xObj.has(OBJ_ADD) && eOid == Oid::IpInterface)
-        return sl_WANAdd(xRequest, xInHand, {}, sl_getObjName(xObjects, Oid::IpInterface));
+        return sl_WANAdd(xRequest, xInHand, {}, xObj.path());
     if (xObj.has(OBJ_ADD) && eOid == Oid::Vlan)
-        return sl_VLANAdd(xRequest);
+        return sl_VLANAdd(xRequest, xObj);
     if (xObj.has(OBJ_ADD) && eOid == Oid::Ipv4Forwarding)
         return addStaticRoutes(xRequest);
     if (xObj.has(OBJ_DEL))

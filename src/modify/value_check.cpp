@@ -1,5 +1,6 @@
 #include "modify/value_check.h"
 
+#include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/path.h"
 #include "connection/ipv6_length.h"
@@ -62,13 +63,6 @@ int checkOwnRoute(Object xEntry, Caller xCaller = {})
         }
     }
     return 0;
-}
-
-// A user's route says that it is one, or where it leads; the rest of an add's entries are its connection's.
-bool isUserRoute(Object xEntry)
-{
-    return isTrue(xEntry[dm::Ipv4Forwarding::StaticRoute]) ||
-           static_cast<bool>(xEntry.find(dm::Ipv4Forwarding::DestIPAddress));
 }
 
 // The entry that a connection added in the same request brings as its own.

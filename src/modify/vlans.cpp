@@ -4,6 +4,7 @@
 
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
+#include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/hardware.h"
 #include "common/lower_layers.h"
@@ -165,9 +166,10 @@ int sl_LANVLANDel(xSlRequest& xRequest, const VlanDeletion& xVlan)
 
 } // namespace
 
-int sl_VLANAdd(xSlRequest& xRequest)
+int sl_VLANAdd(xSlRequest& xRequest, Object xAdded)
 {
-    const Objects xObjects = xRequest.pxObjList;
+    const ConnectionObjects xOwn(xRequest.pxObjList, xAdded);
+    const Objects xObjects = xOwn.view();
     const Object xVlan = xObjects.first(Oid::Vlan);
     const Value sBaseIface = xVlan[dm::Vlan::LowerLayers];
     const int nVLANId = toInt(xVlan[dm::Vlan::VLANID]);

@@ -3,8 +3,9 @@
 
 #include "common/lists.h"
 
-// The request's LowerLayers is the name of a LAN port, not a path.
-int sl_VLANAdd(xSlRequest& xRequest);
+// xAdded is the request's VLAN termination that is added; its LowerLayers is the name of a LAN port, not a
+// path. Other objects of the request keep what they were sent.
+int sl_VLANAdd(xSlRequest& xRequest, Object xAdded);
 
 // A request that also deletes a PPP or IP interface is about a WAN's VLAN, any other about a LAN's.
 // The device stays while another VLAN termination has its name, or when it is sKeptIfname.

@@ -4,6 +4,7 @@
 
 #include "common/bridge_lookup.h"
 #include "common/commands.h"
+#include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/hardware.h"
 #include "common/name_list.h"
@@ -26,9 +27,12 @@ namespace {
 // One add, in three stages: everything that can go wrong with the request, the changes, the answer.
 class WanAdd {
 public:
+    // The library's own request holds this connection alone; a host's may hold others' objects beside it.
     WanAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
-        : m_xRequest(xRequest), m_xObjects(xRequest.pxObjList), m_xInHand(xInHand),
-          m_xOrigin(xOrigin), m_xWan{sMappingObjName}
+        : m_xRequest(xRequest),
+          m_xOwn(xRequest.pxObjList, addedInterface(xRequest.pxObjList, sMappingObjName)),
+          m_xObjects(xOrigin.bOwnSL ? Objects(xRequest.pxObjList) : m_xOwn.view()),
+          m_xInHand(xInHand.withChanges(m_xObjects)), m_xOrigin(xOrigin), m_xWan{sMappingObjName}
     {
     }
 
@@ -38,9 +42,16 @@ public:
 
 private:
     bool isType(Str sAddrType) const { return m_sAddrType == shortAddrType(sAddrType); }
+    // The hardware group that names a refusal is no connection's own.
     int refuse(int nCode, Oid eNamedAfter)
     {
-        return sl_WANPrepareErrorObj(m_xRequest, sl_getObjName(m_xObjects, eNamedAfter), {nCode});
+        const Objects xNaming = eNamedAfter == Oid::WanGroup ? m_xObjects.whole() : m_xObjects;
+        return sl_WANPrepareErrorObj(m_xRequest, sl_getObjName(xNaming, eNamedAfter), {nCode});
+    }
+    static Object addedInterface(Objects xRequest, Str sMappingObjName)
+    {
+        const Object xAdded = xRequest.all(Oid::IpInterface).at(sMappingObjName);
+        return xAdded ? xAdded : xRequest.first(Oid::IpInterface);
     }
 
     int classify();
@@ -65,8 +76,10 @@ private:
     Value description() const;
 
     xSlRequest& m_xRequest;
+    const ConnectionObjects m_xOwn;
+    // What the add reads and answers of the request.
     Objects m_xObjects;
-    const InHand& m_xInHand;
+    const InHand m_xInHand;
     WanOrigin m_xOrigin;
 
     Wan m_xWan;
@@ -333,8 +346,7 @@ void WanAdd::announcePrefix()
 int WanAdd::answer()
 {
     Reply xReply(m_xObjects, {"sl_WANAdd"});
-    if (!m_xOrigin.bOwnSL)
-        xReply.turnAddsIntoChanges();
+    const Object xLastAsked = m_xObjects.whole().all().last();
     answerNames(xReply);
     answerTakenValues(xReply);
     answerAddresses(xReply);
@@ -352,6 +364,9 @@ int WanAdd::answer()
     addConnectionEntry(xReply, true, m_xWan.sIfname, m_xWan.sUCISection, m_xL1.sBaseIface)
         .set("ConnInterfaceName", m_sDevice)
         .set("AddressType", m_sAddrType);
+    // Last: the view tells some of the connection's objects by their being added.
+    if (!m_xOrigin.bOwnSL)
+        xReply.turnAddsIntoChanges(xLastAsked);
     return xReply.result();
 }
 
