@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/in_hand.h"
 #include "common/reply.h"
@@ -104,6 +105,30 @@ Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     }
     SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
     return sl_BridgeMod(xRequest, xObj);
+}
+
+// An add of one of these makes its connection or bridge only when its handler serves the request.
+bool isMadeByAnAdd(Object xObj)
+{
+    const Oid eOid = xObj.oid();
+    return xObj.has(OBJ_ADD) && (eOid == Oid::IpInterface || eOid == Oid::Vlan || eOid == Oid::Bridge);
+}
+
+// The handlers find their objects as the first of their kind, so an add that another object decides would be
+// only stored, and nothing would ever make it: not its own handler, nor the next start.
+bool leavesAnAddUnserved(Objects xObjects, Object xDecider)
+{
+    const ConnectionObjects xServed(xObjects, xDecider);
+    const bool bServesChain = isMadeByAnAdd(xDecider) && xDecider.oid() != Oid::Bridge;
+    for (Object xObj : xObjects) {
+        if (!isMadeByAnAdd(xObj) || (bServesChain && xServed.holds(xObj.node())) ||
+            (xObj.oid() == Oid::Bridge && decidesFirst(xDecider)))
+            continue;
+        SL_LOG(ERROR, "The add of %s is left unserved beside %s !!! Rejecting the request\n",
+               xObj.name().c_str(), xDecider.name().c_str());
+        return true;
+    }
+    return false;
 }
 
 // RIP advertises the LAN's routes, so it starts afresh when they may have changed.
@@ -262,8 +287,11 @@ int sl_wanModify(xSlRequest& xRequest, const InHand& xInHand)
     if (deletesTwoOfAKind(xObjects))
         return -1;
     // The handler that serves the request only stores the others' objects.
-    if (const int nRet = checkValues(xRequest, findDecider(xObjects)); nRet != 0)
+    const Object xDecider = findDecider(xObjects);
+    if (const int nRet = checkValues(xRequest); nRet != 0)
         return nRet;
+    if (leavesAnAddUnserved(xObjects, xDecider))
+        return -1;
     const int nResult = serveRequest(xRequest, xInHand);
     // A switch to Static that another handler leaves stored only is written from the database at the next
     // start, which must still have what the lease gave.

@@ -101,36 +101,6 @@ int checkVlanId(Object xVlan, Caller xCaller = {})
     return -1;
 }
 
-// A connection's add that another handler's decision leaves stored only: what the add would refuse of its
-// values alone, as the next start would write them.
-int checkStoredAdd(Objects xObjects, Object xDecider)
-{
-    const Object xInterface = xObjects.all(Oid::IpInterface).having(OBJ_ADD);
-    if (!xInterface || samePath(xInterface.name(), xDecider.name()) ||
-        isPppInterface(xInterface[dm::IpInterface::LowerLayers]))
-        return 0;
-    Object xAddress;
-    for (Object xObj : xObjects) {
-        const Oid eOid = xObj.oid();
-        if (!xObj.has(OBJ_ADD) ||
-            (eOid != Oid::Ipv4Address && eOid != Oid::Dhcpv4Client && eOid != Oid::BridgePort))
-            continue;
-        xAddress = xObj;
-        break;
-    }
-    if (xAddress.oid() != Oid::Ipv4Address)
-        return 0;
-    Object xOwnRoute;
-    for (Object xEntry : xObjects.all(Oid::Ipv4Forwarding)) {
-        if (isAddedOwnRoute(xObjects, xEntry)) {
-            xOwnRoute = xEntry;
-            break;
-        }
-    }
-    IfaceCfg xCfg;
-    return readStaticValues(xAddress, xOwnRoute, xObjects, xCfg);
-}
-
 // The adds check what they add themselves.
 int checkChange(Objects xObjects, Object xObj)
 {
@@ -152,7 +122,7 @@ int checkChange(Objects xObjects, Object xObj)
 
 } // namespace
 
-int checkValues(xSlRequest& xRequest, Object xDecider)
+int checkValues(xSlRequest& xRequest)
 {
     const Objects xObjects = xRequest.pxObjList;
     if (hasDnsObject(xObjects)) {
@@ -167,8 +137,6 @@ int checkValues(xSlRequest& xRequest, Object xDecider)
         if (const int nRet = xVlan.has(OBJ_DEL) ? 0 : checkVlanId(xVlan); nRet != 0)
             return nRet;
     }
-    if (const int nRet = checkStoredAdd(xObjects, xDecider); nRet != 0)
-        return nRet;
     for (Object xObj : xObjects) {
         if (xObj.has(OBJ_ADD | OBJ_DEL))
             continue;

@@ -8,7 +8,6 @@
 
 // Refuses the request when any of its values is one that its own handler refuses: malformed, out of range,
 // or empty where that is refused; also a change of a connection's own forwarding entry other than its
-// gateway and the values that it resends as stored. xDecider is the object whose handler serves the
-// request; an add that it is not is checked as that add would check itself alone. The result, and the error
-// object where there is one, are that handler's. 0 lets the request through, untouched.
-int checkValues(xSlRequest& xRequest, Object xDecider);
+// gateway and the values that it resends as stored. The result, and the error object where there is one, are
+// that handler's. 0 lets the request through, untouched.
+int checkValues(xSlRequest& xRequest);

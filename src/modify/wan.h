@@ -8,10 +8,6 @@
 // Creates the connection whose objects the request holds, as its changes and its reply; sMappingObjName is
 // its new IP interface. A request that is refused, or fails on its values, has changed nothing.
 int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName);
-// What the add of a static connection refuses of its values: a missing or malformed address or mask, gateway
-// or name server (of xServers) gives -1. Fills the static part of xCfg.
-int readStaticValues(Object xAddress, Object xOwnRoute, Objects xServers, IfaceCfg& xCfg,
-                     Caller xCaller = {});
 
 // Deletes the connection of xDeleted, the IP interface that the request deletes. Its port goes with it.
 // One that is being replaced neither hands the default route on nor tells the AutoWAN service.

@@ -24,6 +24,25 @@
 
 namespace {
 
+// What the add of a static connection refuses of its values: a missing or malformed address or mask, gateway
+// or name server (of xServers) gives -1. Fills the static part of xCfg.
+int readStaticValues(Object xAddress, Object xOwnRoute, Objects xServers, IfaceCfg& xCfg, Caller xCaller = {})
+{
+    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 IP Address/SubnetMask");
+        return -1;
+    }
+    if (sl_getConfigGwIp(xOwnRoute, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 Gateway IP Address");
+        return -1;
+    }
+    if (sl_getConfigStaticDns(xServers, xCfg) != 0) {
+        SL_LOG_FOR(xCaller, ERROR, "Invalid DNS Address");
+        return -1;
+    }
+    return 0;
+}
+
 // One add, in three stages: everything that can go wrong with the request, the changes, the answer.
 class WanAdd {
 public:
@@ -465,23 +484,6 @@ Value WanAdd::description() const
 }
 
 } // namespace
-
-int readStaticValues(Object xAddress, Object xOwnRoute, Objects xServers, IfaceCfg& xCfg, Caller xCaller)
-{
-    if (clearsIpv4(xAddress) || sl_getConfigStatic(xAddress, xCfg) != 0) {
-        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 IP Address/SubnetMask");
-        return -1;
-    }
-    if (sl_getConfigGwIp(xOwnRoute, xCfg) != 0) {
-        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 Gateway IP Address");
-        return -1;
-    }
-    if (sl_getConfigStaticDns(xServers, xCfg) != 0) {
-        SL_LOG_FOR(xCaller, ERROR, "Invalid DNS Address");
-        return -1;
-    }
-    return 0;
-}
 
 int sl_WANAdd(xSlRequest& xRequest, const InHand& xInHand, const WanOrigin& xOrigin, Str sMappingObjName)
 {

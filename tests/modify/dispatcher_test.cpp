@@ -28,7 +28,9 @@ TEST_P(ModifyDispatchTest, SomeRequestsHaveNothingToApply)
     } axCases[] = {
         {SL_OP_MODIFY, WEB, "set Device.ATM.Link.1.QoS QoSClass=CBR"},
         {SL_OP_MODIFY, TOLVD, "set Device.X_TAVIK_LedStatus LedStatus=1"},
-        {SL_OP_MODIFY, WEB, "add Device.Routing.Router.1.IPv4Forwarding.9\nadd Device.IP.Interface.9"},
+        {SL_OP_MODIFY, WEB,
+         "add Device.Routing.Router.1.IPv4Forwarding.9 StaticRoute=true DestIPAddress=10.9.0.0 "
+         "DestSubnetMask=255.255.0.0 GatewayIPAddress=192.168.1.9\nset Device.IP.Interface.2 Enable=true"},
         {SL_OP_MODIFY | SL_OP_NOTIFY, TR69, "set Device.IP.Interface.2 Enable=false"},
     };
     for (const auto& xCase : axCases) {
