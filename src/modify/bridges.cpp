@@ -355,3 +355,18 @@ int sl_BridgeDel(xSlRequest& xRequest, Object xDeleted)
     xReply.remove(xEntry.sConnObjName);
     return xReply.result();
 }
+
+int checkBridge(xSlRequest& xRequest, Object xBridgeObj)
+{
+    const ConnectionObjects xOwn(xRequest.pxObjList, xBridgeObj);
+    Bridge xBridge;
+    if (xBridgeObj.has(OBJ_ADD)) {
+        IfaceCfg xIfaceCfg;
+        return prepareAdd(xOwn.view(), xBridge, xIfaceCfg);
+    }
+    if (xBridgeObj.has(OBJ_DEL))
+        return prepareDeletion(xRequest, xOwn.view(), xBridge);
+    DbList xStored;
+    ConnectionEntry xEntry;
+    return prepareChange(xRequest, xOwn.view(), xBridge, xStored, xEntry);
+}

@@ -11,3 +11,5 @@ int sl_BridgeAdd(xSlRequest& xRequest, Object xAdded);
 int sl_BridgeMod(xSlRequest& xRequest, Object xChanged);
 // Refuses the primary bridge.
 int sl_BridgeDel(xSlRequest& xRequest, Object xDeleted);
+// What the handler of this bridge object would refuse, with its error object, but without acting.
+int checkBridge(xSlRequest& xRequest, Object xBridge);

@@ -90,11 +90,8 @@ Object findDecider(Objects xObjects)
     return Object();
 }
 
-Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
+int serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
 {
-    SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
-    if (!decidesFirst(xObj))
-        return std::nullopt;
     if (xObj.has(OBJ_ADD)) {
         SL_LOG_FOR(xCaller, DEBUG, "Adding a new bridge\n");
         return sl_BridgeAdd(xRequest, xObj);
@@ -105,6 +102,41 @@ Outcome serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     }
     SL_LOG_FOR(xCaller, DEBUG, "Modifying a bridge\n");
     return sl_BridgeMod(xRequest, xObj);
+}
+
+// A bridges page moves a port from one bridge to another in one form, and start-up writes a bridge from its
+// ports, not from a stored list: so every bridge object is served, in the request's order, as its own request
+// would serve it alone. One that would be refused refuses the request before any of them acts.
+int serveAllBridges(xSlRequest& xRequest)
+{
+    const Objects xObjects = xRequest.pxObjList;
+    int nBridges = 0;
+    for (Object xObj : xObjects)
+        nBridges += decidesFirst(xObj) ? 1 : 0;
+    // One alone checks itself as it acts.
+    for (Object xObj : xObjects) {
+        if (const int nRet = nBridges > 1 && decidesFirst(xObj) ? checkBridge(xRequest, xObj) : 0; nRet != 0)
+            return nRet;
+    }
+    // The answers go to the end of the list, where the walk must not follow them.
+    const Object xLast = xObjects.all().last();
+    for (Object xObj : xObjects) {
+        if (const int nRet = decidesFirst(xObj) ? serveBridge(xRequest, xObj) : 0; nRet != 0)
+            return nRet;
+        if (xObj.node() == xLast.node())
+            break;
+    }
+    return 0;
+}
+
+Outcome serveBridges(xSlRequest& xRequest, Caller xCaller = {})
+{
+    for (Object xObj : Objects(xRequest.pxObjList)) {
+        SL_LOG_FOR(xCaller, DEBUG, "unObjOper: %d\n", xObj.operation());
+        if (decidesFirst(xObj))
+            return serveAllBridges(xRequest);
+    }
+    return std::nullopt;
 }
 
 // An add of one of these makes its connection or bridge only when its handler serves the request.
@@ -259,10 +291,8 @@ Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Ca
 int serveRequest(xSlRequest& xRequest, const InHand& xInHand)
 {
     const Objects xObjects = xRequest.pxObjList;
-    for (Object xObj : xObjects) {
-        if (const Outcome nResult = serveBridge(xRequest, xObj))
-            return *nResult;
-    }
+    if (const Outcome nResult = serveBridges(xRequest))
+        return *nResult;
     if (const int nResult = hasDnsObject(xObjects) ? dns_modify(xRequest) : 0; nResult != 0)
         return nResult;
     for (Object xObj : xObjects) {
