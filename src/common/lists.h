@@ -176,6 +176,7 @@ public:
     // The same list, whole.
     Objects whole() const { return m_pxHead; }
     bool isSelection() const { return m_pxOnly != nullptr; }
+    bool shows(Object xObj) const { return m_pxOnly == nullptr || m_pxOnly->holds(xObj.node()); }
     ObjectRange::Iterator begin() const { return all().begin(); }
     static std::nullptr_t end() { return nullptr; }
 

@@ -39,7 +39,7 @@ void Reply::setOnEach(Oid eOid, Str sName, Str sValue)
 void Reply::turnAddsIntoChanges(Object xLastAsked) const
 {
     for (Object xObj : m_xList.whole()) {
-        if (xObj.has(OBJ_ADD))
+        if (xObj.has(OBJ_ADD) && m_xList.shows(xObj))
             xObj.setOperation(OBJ_MODIFY);
         if (xObj.node() == xLastAsked.node())
             return;
