@@ -6,6 +6,7 @@
 #include "common/connection_objects.h"
 #include "common/error_object.h"
 #include "common/in_hand.h"
+#include "common/path.h"
 #include "common/reply.h"
 #include "connection/bridge_ports.h"
 #include "extensions/mac_clone.h"
@@ -104,6 +105,35 @@ int serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     return sl_BridgeMod(xRequest, xObj);
 }
 
+// Each handler reads the bridge as stored, which an earlier object of the request may have deleted or
+// changed.
+bool namesAnEarlierBridge(Objects xObjects, Object xBridge)
+{
+    for (Object xObj : xObjects) {
+        if (xObj.node() == xBridge.node())
+            return false;
+        if (decidesFirst(xObj) && samePath(xObj.name(), xBridge.name())) {
+            SL_LOG(ERROR, "%s comes twice in one request !!! Rejecting the request\n",
+                   xBridge.name().c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+int checkBridges(xSlRequest& xRequest)
+{
+    for (Object xObj : Objects(xRequest.pxObjList)) {
+        if (!decidesFirst(xObj))
+            continue;
+        if (namesAnEarlierBridge(xRequest.pxObjList, xObj))
+            return -1;
+        if (const int nRet = checkBridge(xRequest, xObj); nRet != 0)
+            return nRet;
+    }
+    return 0;
+}
+
 // A bridges page moves a port from one bridge to another in one form, and start-up writes a bridge from its
 // ports, not from a stored list: so every bridge object is served, in the request's order, as its own request
 // would serve it alone. One that would be refused refuses the request before any of them acts.
@@ -114,10 +144,8 @@ int serveAllBridges(xSlRequest& xRequest)
     for (Object xObj : xObjects)
         nBridges += decidesFirst(xObj) ? 1 : 0;
     // One alone checks itself as it acts.
-    for (Object xObj : xObjects) {
-        if (const int nRet = nBridges > 1 && decidesFirst(xObj) ? checkBridge(xRequest, xObj) : 0; nRet != 0)
-            return nRet;
-    }
+    if (const int nRet = nBridges > 1 ? checkBridges(xRequest) : 0; nRet != 0)
+        return nRet;
     // The answers go to the end of the list, where the walk must not follow them.
     const Object xLast = xObjects.all().last();
     for (Object xObj : xObjects) {
@@ -150,10 +178,11 @@ bool isMadeByAnAdd(Object xObj)
 // only stored, and nothing would ever make it: not its own handler, nor the next start.
 bool leavesAnAddUnserved(Objects xObjects, Object xDecider)
 {
-    const ConnectionObjects xServed(xObjects, xDecider);
+    // A WAN's or a LAN VLAN's add serves the layers below it; bridges are served together.
     const bool bServesChain = isMadeByAnAdd(xDecider) && xDecider.oid() != Oid::Bridge;
+    const ConnectionObjects xServed(xObjects, bServesChain ? xDecider : Object());
     for (Object xObj : xObjects) {
-        if (!isMadeByAnAdd(xObj) || (bServesChain && xServed.holds(xObj.node())) ||
+        if (!isMadeByAnAdd(xObj) || xServed.holds(xObj.node()) ||
             (xObj.oid() == Oid::Bridge && decidesFirst(xDecider)))
             continue;
         SL_LOG(ERROR, "The add of %s is left unserved beside %s !!! Rejecting the request\n",

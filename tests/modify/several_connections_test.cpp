@@ -372,20 +372,28 @@ TEST_P(TwoBridgesTest, BothMemberListsRun)
     }
 }
 
-// One that would be refused alone refuses the form, wherever it stands, before the other acts.
+// One that would be refused alone refuses the form, wherever it stands, before the other acts; so does one
+// that the form names twice, which would act on what the other has deleted or changed.
 TEST_P(TwoBridgesTest, OneRefusalRefusesTheForm)
 {
     run("web add Device.Bridging.Bridge X_KORVEN_COM_BridgeMembers=eth0_4");
     const std::string sSecond = "set Device.Bridging.Bridge.2 X_KORVEN_COM_BridgeMembers=eth0_2,eth0_4\n";
+    const struct {
+        std::string sRefused;
+        int nResult;
+        bool bErrorObject;
+    } aCases[] = {
+        {"set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth1\n", -261, true},
+        {"delete Device.Bridging.Bridge.1\n", -259, true},
+        {"delete Device.Bridging.Bridge.2\n", -1, false},
+        {"set Device.Bridging.Bridge.2 X_KORVEN_COM_BridgeMembers=eth0_2\n", -1, false},
+    };
     for (const Origin& xOrigin : kDirectOrigins) {
-        for (const auto& [sRefused, nResult] :
-             {std::pair<std::string, int>{"set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth1\n",
-                                          -261},
-              {"delete Device.Bridging.Bridge.1\n", -259}}) {
+        for (const auto& [sRefused, nResult, bErrorObject] : aCases) {
             for (const std::string& sForm : {sSecond + sRefused, sRefused + sSecond}) {
                 const sim::Outcome xOutcome = expectNoEffect(gw, from(xOrigin, "web\n" + sForm), nResult);
-                ASSERT_TRUE(xOutcome.xRefusal) << sForm;
-                EXPECT_EQ(xOutcome.xRefusal->nCode, nResult);
+                EXPECT_EQ(xOutcome.xRefusal ? xOutcome.xRefusal->nCode : 0, bErrorObject ? nResult : 0)
+                    << sForm;
             }
         }
     }
