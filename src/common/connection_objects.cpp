@@ -1,36 +1,50 @@
 #include "common/connection_objects.h"
 
+#include <optional>
+
 #include "common/database.h"
 #include "common/naming.h"
 #include "common/path.h"
 
 namespace {
 
-// What each layer lies on.
-constexpr ParamId kLowerLayers[] = {dm::IpInterface::LowerLayers, dm::PppInterface::LowerLayers,
-                                    dm::Vlan::LowerLayers,        dm::EthLink::LowerLayers,
-                                    dm::BridgePort::LowerLayers,  dm::AtmLink::LowerLayers};
-
-// The objects that hang on an IP interface by naming it.
-constexpr ParamId kInterfaceOf[] = {dm::Ipv4Forwarding::Interface, dm::Ipv6Forwarding::Interface,
-                                    dm::Dhcpv4Client::Interface, dm::DnsServer::Interface};
-
+// What the layer lies on; empty for an object that is no layer.
 Str lowerLayerOf(Object xLayer)
 {
-    for (const ParamId xId : kLowerLayers) {
-        if (xLayer.oid() == xId.eObject)
-            return xLayer[xId];
+    switch (xLayer.oid()) {
+    case Oid::IpInterface:
+        return xLayer[dm::IpInterface::LowerLayers];
+    case Oid::PppInterface:
+        return xLayer[dm::PppInterface::LowerLayers];
+    case Oid::Vlan:
+        return xLayer[dm::Vlan::LowerLayers];
+    case Oid::EthLink:
+        return xLayer[dm::EthLink::LowerLayers];
+    case Oid::BridgePort:
+        return xLayer[dm::BridgePort::LowerLayers];
+    case Oid::AtmLink:
+        return xLayer[dm::AtmLink::LowerLayers];
+    default:
+        return {};
     }
-    return {};
 }
 
-const ParamId* interfaceParamOf(Object xObj)
+// The IP interface that an object which hangs on one names, empty where it names none; nothing for another
+// kind.
+std::optional<Str> interfaceOf(Object xObj)
 {
-    for (const ParamId& xId : kInterfaceOf) {
-        if (xObj.oid() == xId.eObject)
-            return &xId;
+    switch (xObj.oid()) {
+    case Oid::Ipv4Forwarding:
+        return xObj[dm::Ipv4Forwarding::Interface];
+    case Oid::Ipv6Forwarding:
+        return xObj[dm::Ipv6Forwarding::Interface];
+    case Oid::Dhcpv4Client:
+        return xObj[dm::Dhcpv4Client::Interface];
+    case Oid::DnsServer:
+        return xObj[dm::DnsServer::Interface];
+    default:
+        return std::nullopt;
     }
-    return nullptr;
 }
 
 // An address of a bridge that is being added lies on no interface yet. The host cannot say which, and a
@@ -57,7 +71,7 @@ bool isUserRoute(Object xEntry)
 }
 
 ConnectionObjects::ConnectionObjects(Objects xRequest, Object xAdded)
-    : m_xRequest(xRequest.whole()), m_xAdded(xAdded)
+    : m_xRequest(xRequest.whole()), m_xAdded(xAdded), m_xViewHead(m_xRequest.head(), *this)
 {
     for (Object xLayer = xAdded; xLayer && m_nLayers < kMaxLayers;
          xLayer = m_xRequest.all().at(lowerLayerOf(xLayer))) {
@@ -81,12 +95,11 @@ bool ConnectionObjects::isInChain(Object xObj) const
 
 bool ConnectionObjects::isReferenceToAdded(Object xObj) const
 {
-    const ParamId* pxInterface = interfaceParamOf(xObj);
-    if (pxInterface == nullptr || m_xAdded.oid() != Oid::IpInterface ||
+    const std::optional<Str> sInterface = interfaceOf(xObj);
+    if (!sInterface || m_xAdded.oid() != Oid::IpInterface ||
         (xObj.oid() == Oid::Ipv4Forwarding && isUserRoute(xObj)))
         return false;
-    const Str sInterface = xObj[*pxInterface];
-    return samePath(sInterface, m_xAdded.name()) || (sInterface.empty() && xObj.has(OBJ_ADD));
+    return samePath(*sInterface, m_xAdded.name()) || (sInterface->empty() && xObj.has(OBJ_ADD));
 }
 
 bool ConnectionObjects::holds(const ObjList* pxNode) const

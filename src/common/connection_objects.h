@@ -15,16 +15,15 @@
 
 #include "common/lists.h"
 
-class ConnectionObjects final : public Selection {
+class ConnectionObjects {
 public:
     ConnectionObjects(Objects xRequest, Object xAdded);
     ConnectionObjects(const ConnectionObjects&) = delete;
     ConnectionObjects& operator=(const ConnectionObjects&) = delete;
     ~ConnectionObjects() = default;
 
-    Objects view() const { return {m_xRequest.head(), *this}; }
-    Object added() const { return m_xAdded; }
-    bool holds(const ObjList* pxNode) const override;
+    Objects view() const { return m_xViewHead; }
+    bool holds(const ObjList* pxNode) const;
 
 private:
     static constexpr int kMaxLayers = 8;
@@ -38,6 +37,7 @@ private:
     Object m_axChain[kMaxLayers];
     int m_nLayers = 0;
     Object m_xBridgeAddress;
+    ViewHead m_xViewHead;
 };
 
 // Whether the objects name themselves, such as a user's route, in place of hanging on a connection.

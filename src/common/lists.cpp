@@ -1,5 +1,6 @@
 #include "common/lists.h"
 
+#include "common/connection_objects.h"
 #include "common/path.h"
 #include "platform/zoba.h"
 
@@ -63,6 +64,27 @@ void Object::setOperation(uint32_t unOper) const
 {
     if (m_pxNode != nullptr)
         m_pxNode->unObjOper = unOper;
+}
+
+namespace {
+
+const ViewHead* viewOf(const ObjList* pxHead)
+{
+    return pxHead != nullptr && pxHead->unOid == ViewHead::kMark ? reinterpret_cast<const ViewHead*>(pxHead)
+                                                                 : nullptr;
+}
+
+} // namespace
+
+ObjectRange::Iterator::Iterator(ObjList* pxHead, int nOid, int nLimit) : m_nOid(nOid), m_nLeft(nLimit)
+{
+    if (const ViewHead* pxView = viewOf(pxHead)) {
+        pxHead = pxView->pxWhole;
+        m_pxOnly = pxView->pxOnly;
+    }
+    m_pxHead = pxHead != nullptr ? &pxHead->xOlist : nullptr;
+    m_pxLink = m_pxHead;
+    ++*this;
 }
 
 void ObjectRange::Iterator::operator++()
@@ -161,6 +183,18 @@ Object ObjectRange::below(Str sPath) const
     return Object();
 }
 
+bool Objects::shows(Object xObj) const
+{
+    const ViewHead* pxView = viewOf(m_pxHead);
+    return pxView == nullptr || pxView->pxOnly->holds(xObj.node());
+}
+
+ObjList* Objects::head() const
+{
+    const ViewHead* pxView = viewOf(m_pxHead);
+    return pxView != nullptr ? pxView->pxWhole : m_pxHead;
+}
+
 Value Objects::value(ParamId xId) const
 {
     Value sValue;
@@ -172,23 +206,23 @@ Value Objects::value(ParamId xId) const
 bool Objects::appendCopy(Object xObj) const
 {
     const size_t unExpected = countNodes(whole()) + countNodes(xObj);
-    if (m_pxHead != nullptr)
-        zoba_copyObjList(m_pxHead, SOPT_OBJVALUE, xObj.node());
+    if (head() != nullptr)
+        zoba_copyObjList(head(), SOPT_OBJVALUE, xObj.node());
     return countNodes(whole()) == unExpected;
 }
 
 bool Objects::appendCopies(Objects xSource) const
 {
     const size_t unExpected = countNodes(whole()) + countNodes(xSource.whole());
-    if (m_pxHead != nullptr && xSource)
-        zoba_copyCompleteObjList(m_pxHead, SOPT_OBJVALUE, xSource.head());
+    if (head() != nullptr && xSource)
+        zoba_copyCompleteObjList(head(), SOPT_OBJVALUE, xSource.head());
     return countNodes(whole()) == unExpected;
 }
 
 void Objects::clear() const
 {
-    if (m_pxHead != nullptr)
-        zoba_delObj(m_pxHead, SOPT_OBJVALUE, ZOBA_KEEP_HEAD);
+    if (head() != nullptr)
+        zoba_delObj(head(), SOPT_OBJVALUE, ZOBA_KEEP_HEAD);
 }
 
 ObjectList ObjectList::create(Caller xCaller)
@@ -265,7 +299,7 @@ ParamList* ZOBA_CREATE_PARAM()
 int sl_getValue(Objects xList, ParamId xId, Value& sValue, uint32_t unInstance)
 {
     // The host's functions see the whole list.
-    if (xList.isSelection()) {
+    if (xList.isView()) {
         const Param xParam = xList.all(xId.eObject).nth(static_cast<int>(unInstance)).find(xId);
         sValue = xParam.value();
         return xParam ? 0 : -1;
@@ -280,7 +314,7 @@ int sl_getValue(Objects xList, ParamId xId, Value& sValue, uint32_t unInstance)
 
 void sl_setValue(Objects xList, ParamId xId, Str sValue, uint32_t unInstance)
 {
-    if (xList.isSelection()) {
+    if (xList.isView()) {
         if (const Param xParam = xList.all(xId.eObject).nth(static_cast<int>(unInstance)).find(xId))
             xParam.setValue(sValue);
         return;

@@ -83,16 +83,26 @@ private:
     ObjList* m_pxNode;
 };
 
-// Which objects of a list a view shows; the others are as if the list did not hold them.
-class Selection {
-public:
-    virtual bool holds(const ObjList* pxNode) const = 0;
+class ConnectionObjects;
 
-protected:
-    Selection() = default;
-    Selection(const Selection&) = default;
-    Selection& operator=(const Selection&) = default;
-    ~Selection() = default;
+// The head of a view: an empty list of its own, marked as one, that stands for the objects of another list
+// that belong to one connection. A view is passed as a list, so it costs the many places that pass lists
+// nothing.
+struct ViewHead {
+    static constexpr uint16_t kMark = 0xffff;
+
+    ViewHead(ObjList* pxList, const ConnectionObjects& xOnly) : xHead(), pxWhole(pxList), pxOnly(&xOnly)
+    {
+        xHead.unOid = kMark;
+        xHead.xOlist = {&xHead.xOlist, &xHead.xOlist};
+    }
+    ViewHead(const ViewHead&) = delete;
+    ViewHead& operator=(const ViewHead&) = delete;
+
+    // Its own head first, which the view's list points to.
+    ObjList xHead;
+    ObjList* pxWhole;
+    const ConnectionObjects* pxOnly;
 };
 
 // The objects of a list in their order: all of them, or the first so many with one id.
@@ -102,11 +112,8 @@ public:
 
     class Iterator {
     public:
-        Iterator(ListHead* pxHead, int nOid, int nLimit, const Selection* pxOnly)
-            : m_pxHead(pxHead), m_pxLink(pxHead), m_nOid(nOid), m_nLeft(nLimit), m_pxOnly(pxOnly)
-        {
-            ++*this;
-        }
+        // Starts at the first object that it shows.
+        Iterator(ObjList* pxHead, int nOid, int nLimit);
         Object operator*() const { return Object(node()); }
         void operator++();
         bool operator==(std::nullptr_t) const { return m_pxLink == nullptr; }
@@ -121,17 +128,11 @@ public:
         ListHead* m_pxLink;
         int m_nOid;
         int m_nLeft;
-        const Selection* m_pxOnly;
+        const ConnectionObjects* m_pxOnly = nullptr;
     };
 
-    ObjectRange(ObjList* pxHead, int nOid, int nLimit, const Selection* pxOnly = nullptr)
-        : m_pxHead(pxHead), m_nOid(nOid), m_nLimit(nLimit), m_pxOnly(pxOnly)
-    {
-    }
-    Iterator begin() const
-    {
-        return {m_pxHead != nullptr ? &m_pxHead->xOlist : nullptr, m_nOid, m_nLimit, m_pxOnly};
-    }
+    ObjectRange(ObjList* pxHead, int nOid, int nLimit) : m_pxHead(pxHead), m_nOid(nOid), m_nLimit(nLimit) {}
+    Iterator begin() const { return {m_pxHead, m_nOid, m_nLimit}; }
     static std::nullptr_t end() { return nullptr; }
 
     int count() const;
@@ -156,29 +157,29 @@ private:
     ObjList* m_pxHead;
     int m_nOid;
     int m_nLimit;
-    const Selection* m_pxOnly;
 };
 
-// An object list that somebody else owns, whole or as a selection shows it. What is appended to a view goes
-// to the whole list, and shows in the view only if the selection holds it.
+// An object list that somebody else owns, whole or through a view. What is appended to a view goes to the
+// whole list, and shows in the view only if it belongs to the view's connection.
 class Objects {
 public:
     Objects(ObjList* pxHead = nullptr) : m_pxHead(pxHead) {}
-    // The selection must outlive the view.
-    Objects(ObjList* pxHead, const Selection& xOnly) : m_pxHead(pxHead), m_pxOnly(&xOnly) {}
+    // The view head must outlive the view. Nothing is written through its own empty head.
+    Objects(const ViewHead& xView) : m_pxHead(const_cast<ObjList*>(&xView.xHead)) {}
     explicit operator bool() const { return m_pxHead != nullptr; }
 
-    ObjectRange all() const { return {m_pxHead, ObjectRange::kAnyOid, INT_MAX, m_pxOnly}; }
+    ObjectRange all() const { return {m_pxHead, ObjectRange::kAnyOid, INT_MAX}; }
     ObjectRange all(Oid eOid, int nLimit = INT_MAX) const
     {
-        return {m_pxHead, static_cast<int>(eOid), nLimit, m_pxOnly};
+        return {m_pxHead, static_cast<int>(eOid), nLimit};
     }
-    // The same list, whole.
-    Objects whole() const { return m_pxHead; }
-    bool isSelection() const { return m_pxOnly != nullptr; }
-    bool shows(Object xObj) const { return m_pxOnly == nullptr || m_pxOnly->holds(xObj.node()); }
     ObjectRange::Iterator begin() const { return all().begin(); }
     static std::nullptr_t end() { return nullptr; }
+
+    // The list that a view shows a part of; any other list is its own whole.
+    Objects whole() const { return head(); }
+    bool isView() const { return m_pxHead != nullptr && m_pxHead->unOid == ViewHead::kMark; }
+    bool shows(Object xObj) const;
 
     Object first(Oid eOid) const { return all(eOid).first(); }
     Object find(ParamId xId, Str sValue) const { return all(xId.eObject).find(xId, sValue); }
@@ -192,13 +193,11 @@ public:
     bool appendCopies(Objects xSource) const;
     void clear() const;
 
-    ObjList* head() const { return m_pxHead; }
+    // The whole list's head, for the host's functions.
+    ObjList* head() const;
 
 protected:
     ObjList* m_pxHead;
-
-private:
-    const Selection* m_pxOnly = nullptr;
 };
 
 // An object list of the library's own, freed with its head when it goes out of scope.

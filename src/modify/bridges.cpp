@@ -223,13 +223,13 @@ int removeUpperObjects(Reply& xReply, const Bridge& xBridge)
 namespace {
 
 // What the add refuses: a path without a number, or an address that is not sound.
-int prepareAdd(Objects xObjects, Bridge& xBridge, IfaceCfg& xIfaceCfg)
+int prepareAdd(Objects xObjects, Bridge& xBridge, IfaceCfg& xIfaceCfg, Caller xCaller = {})
 {
-    if (!takeBridge(xObjects, xBridge))
+    if (!takeBridge(xObjects, xBridge, xCaller))
         return -1;
-    traceBridge(xBridge, bridgeSectionName(xBridge.sIfname));
+    traceBridge(xBridge, bridgeSectionName(xBridge.sIfname), xCaller);
     if (sl_getConfigStatic(xObjects.first(Oid::Ipv4Address), xIfaceCfg) != 0) {
-        SL_LOG(ERROR, "Invalid IPv4 IP Address/SubnetMask\n");
+        SL_LOG_FOR(xCaller, ERROR, "Invalid IPv4 IP Address/SubnetMask\n");
         return -1;
     }
     return 0;
@@ -237,33 +237,33 @@ int prepareAdd(Objects xObjects, Bridge& xBridge, IfaceCfg& xIfaceCfg)
 
 // What a change refuses: the primary bridge without a LAN port. xStored is the bridge as the database has it.
 int prepareChange(xSlRequest& xRequest, Objects xObjects, Bridge& xBridge, DbList& xStored,
-                  ConnectionEntry& xEntry)
+                  ConnectionEntry& xEntry, Caller xCaller = {})
 {
-    if (!takeBridge(xObjects, xBridge))
+    if (!takeBridge(xObjects, xBridge, xCaller))
         return -1;
-    xStored = readSubtree(xBridge.sObjName);
+    xStored = readSubtree(xBridge.sObjName, xCaller);
     if (!xStored)
         return -1;
     xBridge.sIfname = xStored.value(dm::Bridge::X_KORVEN_COM_Name);
     if (!xObjects.first(Oid::Bridge).find(dm::Bridge::X_KORVEN_COM_BridgeMembers))
         xBridge.sMembers = xStored.value(dm::Bridge::X_KORVEN_COM_BridgeMembers);
     xEntry = sl_getUCISection(xBridge.sIfname, false);
-    traceBridge(xBridge, xEntry.sUCISection);
+    traceBridge(xBridge, xEntry.sUCISection, xCaller);
 
     if (xBridge.sIfname == kLanIfname && !hasLanPort(xBridge.sMembers)) {
-        SL_LOG(DEBUG, "Bridge(%s) should have atleast one lan port\n", xBridge.sIfname.c_str());
+        SL_LOG_FOR(xCaller, DEBUG, "Bridge(%s) should have atleast one lan port\n", xBridge.sIfname.c_str());
         return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedNoLanPort});
     }
     return 0;
 }
 
 // What a delete refuses: the primary bridge.
-int prepareDeletion(xSlRequest& xRequest, Objects xObjects, Bridge& xBridge)
+int prepareDeletion(xSlRequest& xRequest, Objects xObjects, Bridge& xBridge, Caller xCaller = {})
 {
-    if (!takeBridge(xObjects, xBridge))
+    if (!takeBridge(xObjects, xBridge, xCaller))
         return -1;
     if (xBridge.nInstance == 1) {
-        SL_LOG(ERROR, "Deletion of Primary LAN Bridge (br-lan) is not Allowed\n");
+        SL_LOG_FOR(xCaller, ERROR, "Deletion of Primary LAN Bridge (br-lan) is not Allowed\n");
         return sl_WANPrepareErrorObj(xRequest, xBridge.sObjName, {kRefusedPrimaryBridge});
     }
     return 0;
@@ -360,13 +360,14 @@ int checkBridge(xSlRequest& xRequest, Object xBridgeObj)
 {
     const ConnectionObjects xOwn(xRequest.pxObjList, xBridgeObj);
     Bridge xBridge;
+    // It logs in the name of the handler whose check it is.
     if (xBridgeObj.has(OBJ_ADD)) {
         IfaceCfg xIfaceCfg;
-        return prepareAdd(xOwn.view(), xBridge, xIfaceCfg);
+        return prepareAdd(xOwn.view(), xBridge, xIfaceCfg, {"sl_BridgeAdd"});
     }
     if (xBridgeObj.has(OBJ_DEL))
-        return prepareDeletion(xRequest, xOwn.view(), xBridge);
+        return prepareDeletion(xRequest, xOwn.view(), xBridge, {"sl_BridgeDel"});
     DbList xStored;
     ConnectionEntry xEntry;
-    return prepareChange(xRequest, xOwn.view(), xBridge, xStored, xEntry);
+    return prepareChange(xRequest, xOwn.view(), xBridge, xStored, xEntry, {"sl_BridgeMod"});
 }

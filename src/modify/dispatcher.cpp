@@ -105,29 +105,27 @@ int serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
     return sl_BridgeMod(xRequest, xObj);
 }
 
-// Each handler reads the bridge as stored, which an earlier object of the request may have deleted or
+// Each handler reads its bridge as stored, which an earlier object of the request may have deleted or
 // changed.
-bool namesAnEarlierBridge(Objects xObjects, Object xBridge)
+bool isEarlierBridge(Object xObj, Object xBridge)
 {
-    for (Object xObj : xObjects) {
-        if (xObj.node() == xBridge.node())
-            return false;
-        if (decidesFirst(xObj) && samePath(xObj.name(), xBridge.name())) {
-            SL_LOG(ERROR, "%s comes twice in one request !!! Rejecting the request\n",
-                   xBridge.name().c_str());
-            return true;
-        }
-    }
-    return false;
+    return decidesFirst(xObj) && samePath(xObj.name(), xBridge.name());
 }
 
 int checkBridges(xSlRequest& xRequest)
 {
-    for (Object xObj : Objects(xRequest.pxObjList)) {
+    const Objects xObjects = xRequest.pxObjList;
+    for (Object xObj : xObjects) {
         if (!decidesFirst(xObj))
             continue;
-        if (namesAnEarlierBridge(xRequest.pxObjList, xObj))
-            return -1;
+        for (Object xEarlier : xObjects) {
+            if (xEarlier.node() == xObj.node())
+                break;
+            if (isEarlierBridge(xEarlier, xObj)) {
+                SL_LOG(ERROR, "%s comes twice in one request\n", xObj.name().c_str());
+                return -1;
+            }
+        }
         if (const int nRet = checkBridge(xRequest, xObj); nRet != 0)
             return nRet;
     }
@@ -185,8 +183,8 @@ bool leavesAnAddUnserved(Objects xObjects, Object xDecider)
         if (!isMadeByAnAdd(xObj) || xServed.holds(xObj.node()) ||
             (xObj.oid() == Oid::Bridge && decidesFirst(xDecider)))
             continue;
-        SL_LOG(ERROR, "The add of %s is left unserved beside %s !!! Rejecting the request\n",
-               xObj.name().c_str(), xDecider.name().c_str());
+        SL_LOG(ERROR, "%s is left unserved beside %s\n", xObj.name().c_str(),
+               xDecider.name().c_str());
         return true;
     }
     return false;
