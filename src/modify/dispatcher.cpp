@@ -183,8 +183,7 @@ bool leavesAnAddUnserved(Objects xObjects, Object xDecider)
         if (!isMadeByAnAdd(xObj) || xServed.holds(xObj.node()) ||
             (xObj.oid() == Oid::Bridge && decidesFirst(xDecider)))
             continue;
-        SL_LOG(ERROR, "%s is left unserved beside %s\n", xObj.name().c_str(),
-               xDecider.name().c_str());
+        SL_LOG(ERROR, "%s is left unserved beside %s\n", xObj.name().c_str(), xDecider.name().c_str());
         return true;
     }
     return false;
