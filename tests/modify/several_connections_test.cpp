@@ -372,6 +372,25 @@ TEST_P(TwoBridgesTest, BothMemberListsRun)
     }
 }
 
+// A page that adds two bridges at once gets both, each with its own name and section, after a restart too.
+TEST_P(TwoBridgesTest, TwoAddsAreBothMade)
+{
+    inBothHosts([&] {
+        boot();
+        ASSERT_EQ(run("web\nadd Device.Bridging.Bridge Alias=a X_KORVEN_COM_BridgeMembers=eth0_3\n"
+                      "add Device.Bridging.Bridge Alias=b X_KORVEN_COM_BridgeMembers=eth0_4")
+                      .nResult,
+                  0);
+        EXPECT_EQ(value("Device.Bridging.Bridge.a.X_KORVEN_COM_Name"), "br-lan2");
+        EXPECT_EQ(value("Device.Bridging.Bridge.b.X_KORVEN_COM_Name"), "br-lan3");
+        EXPECT_THAT(ports("Device.Bridging.Bridge.b"),
+                    testing::ElementsAre("eth0_4>Device.Ethernet.Interface.4."));
+        run("restart\nboot");
+        EXPECT_EQ(gw.uci("lan2")["ifname"], "eth0_3");
+        EXPECT_EQ(gw.uci("lan3")["ifname"], "eth0_4");
+    });
+}
+
 // One that would be refused alone refuses the form, wherever it stands, before the other acts; so does one
 // that the form names twice, which would act on what the other has deleted or changed.
 TEST_P(TwoBridgesTest, OneRefusalRefusesTheForm)
