@@ -1,6 +1,7 @@
 // Seeded random lives of sensible requests, with a check of the whole gateway after every step, and of what a
 // restart would make of it. Half of the lives are in a host whose database has no defaults of its own.
 // A failure prints the life as a scenario for sl_sim. SL_LIVES=3000 plays more of them, from SL_FIRST_SEED.
+#include <array>
 #include <random>
 #include <sstream>
 
@@ -18,6 +19,10 @@ const std::string kBridges = "Device.Bridging.Bridge.";
 const std::string kRoutes = "Device.Routing.Router.1.IPv4Forwarding.";
 const std::string kMembers = "X_KORVEN_COM_BridgeMembers";
 const std::string kDefault = "X_KORVEN_COM_DefaultGateway";
+const std::string kLanInterface = "Device.IP.Interface.1.";
+const std::string kLanAddress = kLanInterface + "IPv4Address.1.";
+const std::string kLanBridge = kBridges + "1.";
+const Names kLanPorts = {"eth0_1", "eth0_2", "eth0_3", "eth0_4"};
 
 Names namesIn(const std::string& sList, char cSeparator)
 {
@@ -81,6 +86,14 @@ struct Chain {
     }
 };
 
+// An object of another connection or bridge that a page sends beside an add, with the values that it shows.
+struct Resent {
+    std::string sPath;
+    sim::Fields aValues;
+
+    std::string statement() const { return "set " + sPath + ' ' + sim::toText(aValues); }
+};
+
 // The section of the ATM link's device.
 std::string atmSection(const Chain& xWan)
 {
@@ -141,6 +154,7 @@ private:
 
     void step();
     void add();
+    requests::Wan anyWan();
     void change(const Chain& xWan);
     void changeVlan(const Chain& xWan);
     void remove(const Chain& xWan);
@@ -149,6 +163,10 @@ private:
     void changeRoutes();
     void refuseBadValue(const std::vector<Chain>& aWans);
     void resendForm(const std::vector<Chain>& aWans);
+    sim::Fields ownValues(const std::string& sPath);
+    Resent stored(const std::string& sPath, const std::vector<std::string>& asNames);
+    void addBeside(const std::vector<Chain>& aWans);
+    void moveLanPort();
     std::string wanForm(const Chain& xWan);
     std::string restartScenario();
     void restart();
@@ -159,6 +177,7 @@ private:
     void checkDefaultRoute(const Chain& xWan);
     void checkNames(const Chain& xWan);
     void checkReferences();
+    void checkLan();
     void checkBridge(const std::string& sBridge, const std::vector<Chain>& aWans);
 
     std::mt19937 m_xRandom{GetParam()};
@@ -223,7 +242,7 @@ bool RandomLifeTest::isInUse(const Chain& xWan)
 void RandomLifeTest::step()
 {
     const std::vector<Chain> aWans = chains();
-    const size_t unKind = aWans.empty() ? 0 : below(23);
+    const size_t unKind = aWans.empty() ? 0 : below(26);
     if (unKind < 4)
         add();
     else if (unKind < 11)
@@ -240,28 +259,35 @@ void RandomLifeTest::step()
         refuseBadValue(aWans);
     else if (unKind < 22)
         resendForm(aWans);
+    else if (unKind < 24)
+        addBeside(aWans);
+    else if (unKind < 25)
+        moveLanPort();
     else
         restart();
 }
 
 void RandomLifeTest::add()
 {
-    const std::string sVlan = oneOf({"", "7", "8"});
     if (below(6) == 0) {
         const std::string sMode = oneOf({"ETH", "PTM"});
         const std::string sProto = oneOf({"DHCP", "PPPoE username=u password=p"});
-        play("notify AUTOWAN_DIAGNOSTICS defaultroute=1 mode=" + sMode + " vlanid=" + sVlan +
+        play("notify AUTOWAN_DIAGNOSTICS defaultroute=1 mode=" + sMode + " vlanid=" + oneOf({"", "7", "8"}) +
                  " proto=" + sProto,
              true);
         return;
     }
+    play(anyWan().add(), true);
+}
 
+requests::Wan RandomLifeTest::anyWan()
+{
     requests::Wan xWan = {oneOf({"DHCP", "Static", "PPP", "Bridged"}),
-                          oneOf({requests::kEthernet, requests::kPtm, "EoA"}), sVlan,
+                          oneOf({requests::kEthernet, requests::kPtm, "EoA"}), oneOf({"", "7", "8"}),
                           oneOf({"", "", kDefault + "=true"}), 'w' + fresh()};
     if (xWan.sL1 == "EoA" && xWan.sVlan.empty() && xWan.sKind != "Bridged" && below(2) == 0)
         xWan.sL1 = xWan.sKind == "PPP" ? "PPPoA" : "IPoA";
-    play(xWan.add(), true);
+    return xWan;
 }
 
 void RandomLifeTest::change(const Chain& xWan)
@@ -423,11 +449,10 @@ void RandomLifeTest::resendForm(const std::vector<Chain>& aWans)
     });
     if (aIpWans.empty())
         return;
-    const std::string sLan = "Device.IP.Interface.1.IPv4Address.1.";
-    const std::string sWizard = below(2) == 0
-                                    ? ""
-                                    : "\n    set " + sLan + " IPAddress=" + value(sLan + "IPAddress") +
-                                          " SubnetMask=" + value(sLan + "SubnetMask");
+    const std::string sWizard = below(2) == 0 ? ""
+                                              : "\n    set " + kLanAddress +
+                                                    " IPAddress=" + value(kLanAddress + "IPAddress") +
+                                                    " SubnetMask=" + value(kLanAddress + "SubnetMask");
     play("web" + sWizard + wanForm(any(aIpWans)));
 }
 
@@ -448,6 +473,147 @@ std::string RandomLifeTest::wanForm(const Chain& xWan)
     }
     const std::string sDefault = "\n    set " + xWan.sIp + ' ' + kDefault + '=' + value(xWan.sIp + kDefault);
     return below(2) == 0 ? sDefault + sObjects : sObjects + sDefault;
+}
+
+// An object's values, but for the counts that the host keeps itself.
+sim::Fields RandomLifeTest::ownValues(const std::string& sPath)
+{
+    sim::Fields aValues = db().values(sPath);
+    std::erase_if(aValues,
+                  [](const sim::Field& xField) { return xField.sName.ends_with("NumberOfEntries"); });
+    return aValues;
+}
+
+// What a page shows of an object: the values that are stored.
+Resent RandomLifeTest::stored(const std::string& sPath, const std::vector<std::string>& asNames)
+{
+    Resent xResent = {sPath, {}};
+    for (const std::string& sName : asNames) {
+        if (const std::string sValue = value(sPath + sName); !sValue.empty())
+            xResent.aValues.push_back({sName, sValue});
+    }
+    return xResent;
+}
+
+// A page sends a new WAN, LAN VLAN or bridge with an object of another connection or bridge as it is stored,
+// or, for a new default, with the old default's switch. The add reads and answers only its own objects, so
+// the other keeps what it was sent. Only the request's deciding object is made: an add behind another one, or
+// beside a bridge (which decides first), would be stored and never made, so the request is refused whole.
+// A new bridge is served with the other bridges, wherever it stands.
+void RandomLifeTest::addBeside(const std::vector<Chain>& aWans)
+{
+    std::string sAdd;
+    // The bridge, the LAN VLAN's section or the WAN's IP interface.
+    std::string sMade;
+    const std::string sBridge = kBridges + oneOf({"2.", "3."});
+    const bool bBridge = !db().has(sBridge) && below(4) == 0;
+    bool bNewDefault = false;
+    if (bBridge) {
+        // Some of the LAN ports that are in no bridge.
+        Names asFree = kLanPorts;
+        for (const std::string& sPath : db().paths(kBridges)) {
+            for (const std::string& sMember : membersOf(sPath))
+                asFree.erase(sMember);
+        }
+        std::erase_if(asFree, [this](const std::string&) { return below(2) == 0; });
+        sAdd = "add " + sBridge + ' ' + kMembers + '=' + joined(asFree);
+        sMade = sBridge;
+    } else if (below(4) == 0) {
+        const std::string sVlanId = oneOf({"10", "20", "30"});
+        sAdd = "add Device.Ethernet.VLANTermination Enable=true LowerLayers=eth0_3 VLANID=" + sVlanId;
+        sMade = "eth0_3" + sVlanId;
+    } else {
+        const requests::Wan xWan = anyWan();
+        bNewDefault = !xWan.sMore.empty();
+        const std::string sText = xWan.add();
+        for (const std::string_view sLine : sim::split(sText, '\n')) {
+            if (sLine.starts_with("add "))
+                sAdd += (sAdd.empty() ? "" : "\n    ") + std::string(sim::trim(sLine));
+        }
+        sMade = "Device.IP.Interface." + xWan.sAlias + '.';
+    }
+
+    std::vector<Resent> aOthers = {stored(kLanInterface, {"Enable"}),
+                                   stored(kLanAddress, {"IPAddress", "SubnetMask"}),
+                                   stored(kLanBridge, {kMembers})};
+    for (const std::string& sRoute : db().paths(kRoutes)) {
+        if (value(sRoute + "Alias") == "office")
+            aOthers.push_back(stored(
+                sRoute, {"Enable", "DestIPAddress", "DestSubnetMask", "GatewayIPAddress", "Interface"}));
+    }
+    if (!aWans.empty()) {
+        const Chain xWan = any(aWans);
+        aOthers.push_back(stored(xWan.sIp, {kDefault}));
+        if (bNewDefault && xWan.bDefault)
+            aOthers.back().aValues = sim::fields(kDefault + "=false");
+    }
+    const Resent xOther = any(aOthers);
+    if (xOther.aValues.empty())
+        return;
+
+    const bool bAddFirst = below(2) == 0;
+    const std::string sRequest =
+        oneOf({"web", "host"}) + "\n    " +
+        (bAddFirst ? sAdd + "\n    " + xOther.statement() : xOther.statement() + "\n    " + sAdd);
+    m_sScenario += sRequest + '\n';
+    const std::string sUci = gw.uciText();
+    const std::string sDatabase = db().dump();
+    sim::Fields aExpected = ownValues(xOther.sPath);
+    const sim::Outcome xOutcome = run(sRequest);
+    if (!bBridge && (!bAddFirst || xOther.sPath == kLanBridge)) {
+        EXPECT_EQ(xOutcome.nResult, -1) << xOutcome;
+        EXPECT_THAT(xOutcome.sentIds(), testing::IsEmpty());
+        EXPECT_EQ(gw.uciText(), sUci);
+        EXPECT_EQ(db().dump(), sDatabase);
+        return;
+    }
+
+    const bool bRefused = !bBridge && xOutcome.nResult <= -253 && xOutcome.nResult >= -255;
+    EXPECT_TRUE(xOutcome.nResult == 0 || bRefused) << xOutcome;
+    if (xOutcome.nResult != 0)
+        return;
+    for (sim::Field& xField : aExpected) {
+        if (xOther.aValues.has(xField.sName))
+            xField.sValue = xOther.aValues[xField.sName];
+    }
+    EXPECT_EQ(ownValues(xOther.sPath), aExpected) << xOther.sPath;
+    // Made, not only stored.
+    if (bBridge) {
+        EXPECT_THAT(db().has(sMade) ? value(sMade + "X_KORVEN_COM_Name") : "",
+                    testing::MatchesRegex("br-lan[0-9]+"));
+    } else if (sMade.starts_with("eth0_")) {
+        EXPECT_EQ(gw.uciType(sMade), "interface");
+    } else {
+        EXPECT_EQ(db().has(sMade) ? value(sMade + "X_KORVEN_COM_UpStream") : "", "true");
+    }
+}
+
+// A bridges page moves a LAN port between the LAN bridge and another bridge, and sends both lists in one
+// form. The LAN bridge keeps its first port, with which the other steps send it.
+void RandomLifeTest::moveLanPort()
+{
+    std::vector<std::string> asBridges = db().paths(kBridges);
+    std::erase(asBridges, kLanBridge);
+    if (asBridges.empty())
+        return;
+    const std::string sOther = any(asBridges);
+    std::array<Names, 2> aLists = {membersOf(kLanBridge), membersOf(sOther)};
+    std::vector<std::pair<std::string, size_t>> aMoves;
+    for (const size_t unFrom : {0, 1}) {
+        for (const std::string& sMember : aLists[unFrom]) {
+            if (kLanPorts.contains(sMember) && sMember != "eth0_1")
+                aMoves.emplace_back(sMember, unFrom);
+        }
+    }
+    if (aMoves.empty())
+        return;
+    const auto [sPort, unFrom] = any(aMoves);
+    aLists[unFrom].erase(sPort);
+    aLists[1 - unFrom].insert(sPort);
+    const std::array<std::string, 2> asSets = {"set " + kLanBridge + ' ' + kMembers + '=' + joined(aLists[0]),
+                                               "set " + sOther + ' ' + kMembers + '=' + joined(aLists[1])};
+    const size_t unFirst = below(2);
+    play(oneOf({"web", "host"}) + "\n    " + asSets[unFirst] + "\n    " + asSets[1 - unFirst]);
 }
 
 // The sections with their options, but for what start-up is known to write differently.
@@ -567,6 +733,7 @@ void RandomLifeTest::checkRestart()
 void RandomLifeTest::check()
 {
     checkReferences();
+    checkLan();
     if (HasFailure())
         return;
 
@@ -593,8 +760,8 @@ void RandomLifeTest::check()
     }
     for (const std::string& sName : gw.uciNames()) {
         EXPECT_TRUE(asOwned.contains(sName) || m_asStoredDeletes.contains(sName) ||
-                    sName.starts_with("iface_") || sName.starts_with("lan") || sName.starts_with("route") ||
-                    sName == "loopback")
+                    sName.starts_with("iface_") || sName.starts_with("lan") || sName.starts_with("eth0_") ||
+                    sName.starts_with("route") || sName == "loopback")
             << sName << " belongs to no connection";
     }
     for (const std::string& sBridge : db().paths(kBridges))
@@ -651,6 +818,20 @@ void RandomLifeTest::checkReferences()
             }
         }
     });
+}
+
+// Other connections' adds come with the LAN's objects as stored, and leave them as they are.
+void RandomLifeTest::checkLan()
+{
+    EXPECT_EQ(value(kLanInterface + "Name"), "br-lan");
+    EXPECT_NE(value(kLanInterface + "X_KORVEN_COM_UpStream"), "true");
+    EXPECT_EQ(value(kLanAddress + "X_KORVEN_COM_Description"), "BR-LAN, Proto: Static");
+    EXPECT_EQ(value(kLanBridge + "X_KORVEN_COM_Name"), "br-lan");
+    for (const std::string& sRoute : db().paths(kRoutes)) {
+        if (value(sRoute + "Alias") == "office") {
+            EXPECT_EQ(value(sRoute + "StaticRoute"), "true");
+        }
+    }
 }
 
 void RandomLifeTest::checkBridge(const std::string& sBridge, const std::vector<Chain>& aWans)
