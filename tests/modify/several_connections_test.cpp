@@ -146,12 +146,14 @@ protected:
                     aExpected.push_back(xSent);
             }
             for (const sim::Field& xStored : aStored) {
-                if (xStored.sName != kMembers && !xStored.sName.ends_with("NumberOfEntries"))
+                if (xStored.sName != kMembers && !xStored.sName.ends_with("NumberOfEntries")) {
                     EXPECT_EQ(xStored.sValue, aExpected[xStored.sName]) << sPath << '.' << xStored.sName;
+                }
             }
         }
-        if (other().bBridge)
+        if (other().bBridge) {
             EXPECT_EQ(value(kLanBridge + '.' + kMembers), "eth0_1,eth0_2,eth0_3");
+        }
     }
 
     // What the add makes: a WAN's entry and section, a LAN VLAN's or a bridge's.
