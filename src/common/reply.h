@@ -56,9 +56,9 @@ public:
     ReplyObject extend(Object xObj) { return {*this, xObj}; }
     void setOnEach(Oid eOid, Str sName, Str sValue);
 
-    // The host creates an empty instance before it asks for an add, so the answer to one is a change. This is
-    // the host's bookkeeping, for every add of the list, also those that a view of it does not show; given
-    // the last object that the host asked about, it leaves the adds of the answer after it alone.
+    // The host creates an empty instance before it asks for an add, so the answer to one is a change. Only
+    // the objects that the view shows are turned, and, given the last object that the host asked about, none
+    // of the adds that the answer appended after it.
     void turnAddsIntoChanges(Object xLastAsked = Object()) const;
 
     bool removes(Str sPath) const;

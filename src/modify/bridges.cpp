@@ -218,10 +218,6 @@ int removeUpperObjects(Reply& xReply, const Bridge& xBridge)
     return removeRelatedObjects(sInterface, xReply);
 }
 
-} // namespace
-
-namespace {
-
 // What the add refuses: a path without a number, or an address that is not sound.
 int prepareAdd(Objects xObjects, Bridge& xBridge, IfaceCfg& xIfaceCfg, Caller xCaller = {})
 {

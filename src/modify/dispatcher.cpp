@@ -107,24 +107,15 @@ int serveBridge(xSlRequest& xRequest, Object xObj, Caller xCaller = {})
 
 // Each handler reads its bridge as stored, which an earlier object of the request may have deleted or
 // changed.
-bool isEarlierBridge(Object xObj, Object xBridge)
-{
-    return decidesFirst(xObj) && samePath(xObj.name(), xBridge.name());
-}
-
 int checkBridges(xSlRequest& xRequest)
 {
     const Objects xObjects = xRequest.pxObjList;
     for (Object xObj : xObjects) {
         if (!decidesFirst(xObj))
             continue;
-        for (Object xEarlier : xObjects) {
-            if (xEarlier.node() == xObj.node())
-                break;
-            if (isEarlierBridge(xEarlier, xObj)) {
-                SL_LOG(ERROR, "%s comes twice in one request\n", xObj.name().c_str());
-                return -1;
-            }
+        if (xObjects.all(Oid::Bridge).at(xObj.name()).node() != xObj.node()) {
+            SL_LOG(ERROR, "%s comes twice in one request\n", xObj.name().c_str());
+            return -1;
         }
         if (const int nRet = checkBridge(xRequest, xObj); nRet != 0)
             return nRet;
