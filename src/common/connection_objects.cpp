@@ -80,7 +80,16 @@ ConnectionObjects::ConnectionObjects(Objects xRequest, Object xAdded)
             break;
         m_axChain[m_nLayers++] = xLayer;
     }
-    if (xAdded.oid() == Oid::Bridge)
+    const bool bLanAdd = xAdded.has(OBJ_ADD) && (xAdded.oid() == Oid::Bridge || xAdded.oid() == Oid::Vlan);
+    // Each layer on one that is taken already; a bridged WAN lies on a port, not on the bridge.
+    for (int nAt = 0; bLanAdd && nAt < m_nLayers; ++nAt) {
+        for (Object xObj : m_xRequest) {
+            if (m_nLayers < kMaxLayers && !isInChain(xObj) &&
+                samePath(lowerLayerOf(xObj), m_axChain[nAt].name()))
+                m_axChain[m_nLayers++] = xObj;
+        }
+    }
+    if (xAdded.oid() == Oid::Bridge && !view().first(Oid::IpInterface))
         m_xBridgeAddress = findNewAddress(m_xRequest);
 }
 

@@ -8,7 +8,9 @@
 // Its own are the added IP interface, bridge or VLAN termination; the request's objects on its LowerLayers
 // chain, and those below any of them (its addresses, the PPPoE values, the ATM link's QoS); its forwarding
 // entries, DHCP client and DNS servers, which name it as their Interface or are added naming none, and are no
-// user's route; and for a bridge the first address that belongs to no stored interface.
+// user's route. A new bridge's or LAN VLAN's own are also what lies on it through LowerLayers, with their
+// addresses; a bridge without an interface of its own in the request takes the first address that belongs to
+// no stored interface.
 // An entry that names no interface is told by its being added, so a handler turns its adds into changes only
 // after its last look through the view.
 #pragma once
@@ -33,7 +35,8 @@ private:
 
     Objects m_xRequest;
     Object m_xAdded;
-    // The added object first, then the layers below it that the request holds, from the top.
+    // The added object first, then the layers below it that the request holds, from the top, then those on
+    // it.
     Object m_axChain[kMaxLayers];
     int m_nLayers = 0;
     Object m_xBridgeAddress;

@@ -62,25 +62,28 @@ ReplyObject addOwnPort(Reply& xReply, const Bridge& xBridge)
 }
 
 // The address is the one that the section gets, so that start-up writes the section as the add did.
-void addUpperObjects(Reply& xReply, const Bridge& xBridge, const IfaceCfg::Static& xAddress)
+// xOwn shows what the form sent on the bridge.
+void addUpperObjects(Reply& xReply, Objects xOwn, const Bridge& xBridge, const IfaceCfg::Static& xAddress)
 {
     const Aliases xAliases;
-    xReply.add(kEthLinks)
+    const Object xLink = xOwn.first(Oid::EthLink);
+    const Object xInterface = xOwn.first(Oid::IpInterface);
+    const Path sInterface = xInterface ? xInterface.path() : Path(xAliases.ipInterfacePath());
+    answerOwn(xReply, xLink, kEthLinks, xAliases.ethLink())
         .set("Enable", "true")
-        .set("Alias", xAliases.ethLink())
         .set("Name", xBridge.sIfname)
         .set("LowerLayers", xBridge.sObjName);
-    xReply.add("Device.IP.Interface.")
+    answerOwn(xReply, xInterface, "Device.IP.Interface.", xAliases.ipInterface())
         .set("Enable", "true")
-        .set("Alias", xAliases.ipInterface())
         .set("Name", xBridge.sIfname)
         .set("Status", "Down")
-        .set("LowerLayers", xAliases.ethLinkPath())
+        .set("LowerLayers", xLink ? xLink.path() : Path(xAliases.ethLinkPath()))
         .set("X_KORVEN_COM_DefaultGateway", "false")
         .set("X_KORVEN_COM_UpStream", "bridge");
-    addAddressEntry(xReply, xAliases, xBridge.sIfname, xAddress.sIpaddr, xAddress.sNetmask)
-        .set("AddressingType", kAddrTypeStatic);
-    addOwnRoute(xReply, xAliases.ipInterfacePath()).setBookkeeping("GatewayIPAddress");
+    // Without an interface of its own, the bridge took its values from an address that lies on none.
+    answerAddress(xReply, xInterface ? xOwn.first(Oid::Ipv4Address) : Object(), sInterface, xBridge.sIfname,
+                  xAddress.sIpaddr, xAddress.sNetmask);
+    addOwnRoute(xReply, sInterface).setBookkeeping("GatewayIPAddress");
 }
 
 bool carriesBridgedWan(Object xLink)
@@ -281,7 +284,7 @@ int sl_BridgeAdd(xSlRequest& xRequest, Object xAdded)
 
     Reply xReply(xObjects);
     xReply.turnAddsIntoChanges();
-    addUpperObjects(xReply, xBridge, xIfaceCfg.xStatic);
+    addUpperObjects(xReply, xObjects, xBridge, xIfaceCfg.xStatic);
     xReply.setOnEach(Oid::Bridge, "X_KORVEN_COM_Name", xBridge.sIfname);
     xReply.setOnEach(Oid::Bridge, "Enable", "true");
     addOwnPort(xReply, xBridge);

@@ -163,16 +163,27 @@ bool isMadeByAnAdd(Object xObj)
     return xObj.has(OBJ_ADD) && (eOid == Oid::IpInterface || eOid == Oid::Vlan || eOid == Oid::Bridge);
 }
 
+// Whether an add that serves the request makes xAdd as one of its own: the deciding add, or any bridge's add
+// when the bridges decide, since they are served together.
+bool isServed(Objects xObjects, Object xDecider, Object xAdd)
+{
+    const bool bBridges = decidesFirst(xDecider);
+    if (bBridges && xAdd.oid() == Oid::Bridge)
+        return true;
+    for (Object xServing : xObjects) {
+        if ((bBridges ? xServing.oid() == Oid::Bridge : xServing.node() == xDecider.node()) &&
+            isMadeByAnAdd(xServing) && ConnectionObjects(xObjects, xServing).holds(xAdd.node()))
+            return true;
+    }
+    return false;
+}
+
 // The handlers find their objects as the first of their kind, so an add that another object decides would be
 // only stored, and nothing would ever make it: not its own handler, nor the next start.
 bool leavesAnAddUnserved(Objects xObjects, Object xDecider)
 {
-    // A WAN's or a LAN VLAN's add serves the layers below it; bridges are served together.
-    const bool bServesChain = isMadeByAnAdd(xDecider) && xDecider.oid() != Oid::Bridge;
-    const ConnectionObjects xServed(xObjects, bServesChain ? xDecider : Object());
     for (Object xObj : xObjects) {
-        if (!isMadeByAnAdd(xObj) || xServed.holds(xObj.node()) ||
-            (xObj.oid() == Oid::Bridge && decidesFirst(xDecider)))
+        if (!isMadeByAnAdd(xObj) || isServed(xObjects, xDecider, xObj))
             continue;
         SL_LOG(ERROR, "%s is left unserved beside %s\n", xObj.name().c_str(), xDecider.name().c_str());
         return true;

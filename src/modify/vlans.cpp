@@ -187,14 +187,15 @@ int sl_VLANAdd(xSlRequest& xRequest, Object xAdded)
     xReply.turnAddsIntoChanges();
     const Aliases xAliases;
     insertEthLinks(xReply, xObjects, xAliases, sIfname);
-    xReply.add("Device.IP.Interface.")
+    const Object xInterface = xObjects.first(Oid::IpInterface);
+    answerOwn(xReply, xInterface, "Device.IP.Interface.", xAliases.ipInterface())
         .set("Name", sIfname)
-        .set("Alias", xAliases.ipInterface())
         .set("Enable", "true")
         .set("LowerLayers", xVlan.path())
         .set("X_KORVEN_COM_UpStream", "false");
-    addAddressEntry(xReply, xAliases, "LAN-VLAN", "0.0.0.0", "0.0.0.0")
-        .set("AddressingType", kAddrTypeStatic);
+    answerAddress(xReply, xObjects.first(Oid::Ipv4Address),
+                  xInterface ? xInterface.path() : Path(xAliases.ipInterfacePath()), "LAN-VLAN", "0.0.0.0",
+                  "0.0.0.0");
     xReply.setOnEach(Oid::Vlan, "Name", sIfname);
     xReply.setOnEach(Oid::Vlan, "Enable", "true");
     addConnectionEntry(xReply, false, sIfname, sSection, sBaseIface);

@@ -809,15 +809,7 @@ void RandomLifeTest::checkNames(const Chain& xWan)
 
 void RandomLifeTest::checkReferences()
 {
-    db().at("Device").visit([this](const sim::Node& xNode) {
-        for (const char* psParam : {"LowerLayers", "Interface"}) {
-            for (const std::string& sPath : namesIn(xNode.value(psParam).value_or(""), ',')) {
-                // The hardware's own objects are other services'.
-                EXPECT_TRUE(sim::typeAt(sPath) == nullptr || db().has(sPath))
-                    << xNode.path() << " names " << sPath;
-            }
-        }
-    });
+    EXPECT_THAT(danglingReferences(), testing::IsEmpty());
 }
 
 // Other connections' adds come with the LAN's objects as stored, and leave them as they are.

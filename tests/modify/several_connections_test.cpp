@@ -293,6 +293,11 @@ const Unserved kUnserved[] = {
                            Wan{"DHCP", kPtm}.add().substr(4)},
     {"BridgedWanBesideItsBridge", "set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2\n" +
                                       Wan{"Bridged", kPtm}.add().substr(4)},
+    // Its link lies on a port of the new bridge, not on the bridge, and is no part of it.
+    {"BridgedWanBesideItsNewBridge",
+     "add Device.Bridging.Bridge Alias=n X_KORVEN_COM_BridgeMembers=eth0_4\n" +
+         replaced(replaced(Wan{"Bridged", kPtm}.add().substr(4), "Bridge.1.", "Bridge.n."), "Bridge.1.",
+                  "Bridge.n.")},
     {"LanVlanAfterABridge", "set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2\n"
                             "add Device.Ethernet.VLANTermination Enable=true LowerLayers=eth0_3 VLANID=60\n"},
     {"WanBesideADelete",

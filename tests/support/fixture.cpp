@@ -2,6 +2,8 @@
 
 #include "support/gateway_test.h"
 
+#include "host/schema.h"
+
 void GatewayTest::TearDown()
 {
     EXPECT_EQ(gw.platform().xHeap.liveBlocks(), 0U) << "the library leaked a list";
@@ -26,4 +28,19 @@ void GatewayTest::inBothHosts(const std::function<void()>& fnTest)
         gw.restart();
         fnTest();
     }
+}
+
+std::vector<std::string> GatewayTest::danglingReferences()
+{
+    std::vector<std::string> asDangling;
+    db().at("Device").visit([&](const sim::Node& xNode) {
+        for (const char* psParam : {"LowerLayers", "Interface"}) {
+            const std::string sValue = xNode.value(psParam).value_or("");
+            for (const std::string_view sPath : sim::split(sValue, ',')) {
+                if (!sPath.empty() && sim::typeAt(sPath) != nullptr && !db().has(sPath))
+                    asDangling.push_back(xNode.path() + " names " + std::string(sPath));
+            }
+        }
+    });
+    return asDangling;
 }

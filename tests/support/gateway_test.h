@@ -32,6 +32,9 @@ protected:
 
     std::string value(std::string_view sParamPath) const { return gw.value(sParamPath); }
     sim::Database& db() { return gw.database(); }
+    // "PATH names GONE" for each LowerLayers or Interface that names an object of the library's that is not
+    // there. The hardware's own objects are other services'.
+    std::vector<std::string> danglingReferences();
 
     // Replaces the database by the factory's, in a host whose database has defaults or in one that has none,
     // where what no one has stored is empty.
