@@ -66,8 +66,10 @@ Object findNewAddress(Objects xRequest)
 
 bool isUserRoute(Object xEntry)
 {
+    const auto isAnywhere = [](Str sValue) { return sValue.empty() || sValue == "0.0.0.0"; };
     return isTrue(xEntry[dm::Ipv4Forwarding::StaticRoute]) ||
-           static_cast<bool>(xEntry.find(dm::Ipv4Forwarding::DestIPAddress));
+           !isAnywhere(xEntry[dm::Ipv4Forwarding::DestIPAddress]) ||
+           !isAnywhere(xEntry[dm::Ipv4Forwarding::DestSubnetMask]);
 }
 
 ConnectionObjects::ConnectionObjects(Objects xRequest, Object xAdded)

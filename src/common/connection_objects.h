@@ -43,5 +43,7 @@ private:
     ViewHead m_xViewHead;
 };
 
-// Whether the objects name themselves, such as a user's route, in place of hanging on a connection.
+// Whether a forwarding entry is a user's route: one with StaticRoute "true" or "1", or a destination or mask
+// other than empty or "0.0.0.0". Any other is the entry of the connection that it names, which a form may
+// send as a default route.
 bool isUserRoute(Object xEntry);

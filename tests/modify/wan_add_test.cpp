@@ -405,6 +405,70 @@ TEST_P(WanAddTest, AStaticConnectionKeepsItsGatewayAndPrefixLengthOverARestart)
     }
 }
 
+// A static WAN's form may send its gateway's entry as a default route. StaticRoute, or a destination
+// elsewhere, makes it a user's route, which is no gateway of the WAN's and is written as a route of its own.
+struct GatewayEntry {
+    const char* psName;
+    std::string sValues;
+    bool bOwn;
+    // The route section of a user's route. Without StaticRoute it is one only where the host's default says
+    // so.
+    std::string sRoute = {};
+};
+
+const GatewayEntry kGatewayEntries[] = {
+    {"DefaultRoute", "DestIPAddress=0.0.0.0 DestSubnetMask=0.0.0.0", true},
+    {"EmptyDestination", "DestIPAddress= DestSubnetMask=", true},
+    {"DestinationAlone", "DestIPAddress=0.0.0.0", true},
+    {"StaticRoute", "StaticRoute=true DestIPAddress=0.0.0.0 DestSubnetMask=0.0.0.0", false,
+     "interface=wan8 target=0.0.0.0 netmask=0.0.0.0 gateway=198.51.100.1"},
+    {"AnotherDestination", "DestIPAddress=10.9.0.0 DestSubnetMask=0.0.0.0", false},
+    {"AnotherMask", "StaticRoute=1 DestIPAddress=0.0.0.0 DestSubnetMask=255.0.0.0", false,
+     "interface=wan8 target=0.0.0.0 netmask=255.0.0.0 gateway=198.51.100.1"},
+};
+
+class GatewayEntryTest : public BothDotsTableTest<GatewayEntry> {
+protected:
+    std::vector<sim::Fields> routeSections()
+    {
+        std::vector<sim::Fields> aRoutes;
+        for (const auto& [sName, sType, aOptions] : gw.uciSections()) {
+            if (sType == "route")
+                aRoutes.push_back(aOptions);
+        }
+        return aRoutes;
+    }
+};
+SL_BOTH_DOTS_TABLE(GatewayEntryTest, kGatewayEntries);
+
+TEST_P(GatewayEntryTest, IsTheWansGatewayUnlessItIsAUsersRoute)
+{
+    const std::string sAdd =
+        replaced(Wan{"Static", kPtm, "", kDefault}.add(), "GatewayIPAddress=198.51.100.1",
+                 "GatewayIPAddress=198.51.100.1 " + row().sValues);
+    const bool bOwn = row().bOwn;
+    for (const Origin& xOrigin : kDirectOrigins) {
+        SCOPED_TRACE(xOrigin.psName);
+        inBothHosts([&] {
+            boot();
+            run(kFactoryLease);
+            ASSERT_EQ(run(from(xOrigin, sAdd)).nResult, 0);
+            EXPECT_EQ(gw.uci("wan8")["gateway"], bOwn ? "198.51.100.1" : "");
+            EXPECT_EQ(value("Device.Routing.Router.1.IPv4Forwarding.w.StaticRoute") == "false", bOwn);
+            if (!bOwn) {
+                if (!row().sRoute.empty()) {
+                    EXPECT_THAT(routeSections(), testing::ElementsAre(HasFields(row().sRoute)));
+                }
+                return;
+            }
+            // No route of the WAN's follows the default to another connection.
+            EXPECT_THAT(routeSections(), testing::IsEmpty());
+            run("web set Device.IP.Interface.2 X_KORVEN_COM_DefaultGateway=true\nrestart\nboot");
+            EXPECT_THAT(routeSections(), testing::IsEmpty());
+        });
+    }
+}
+
 TEST_P(WanAddTest, TheHostKeepsAStaticIpv6AddressAsItsSectionHasIt)
 {
     struct Case {
