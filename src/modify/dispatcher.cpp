@@ -64,17 +64,20 @@ bool decidesFirst(Object xObj)
     return xObj.oid() == Oid::Bridge && xObj.has(OBJ_ADD | OBJ_DEL | OBJ_MODIFY);
 }
 
-// Whether the object's handler serves the request once the walk reaches it.
+// Whether the object's handler serves the request once the walk reaches it, with the operation that the DNS
+// pass, which runs before the walk, leaves it.
 bool decides(Object xObj)
 {
     const Oid eOid = xObj.oid();
-    if (xObj.has(OBJ_ADD) && (eOid == Oid::IpInterface || eOid == Oid::Vlan || eOid == Oid::Ipv4Forwarding))
+    const uint32_t unOper = dns_operationAfterModify(xObj);
+    if ((unOper & OBJ_ADD) != 0 &&
+        (eOid == Oid::IpInterface || eOid == Oid::Vlan || eOid == Oid::Ipv4Forwarding))
         return true;
-    if (xObj.has(OBJ_DEL) || eOid == Oid::MultiBridge || eOid == Oid::MultiBridgeEntry ||
+    if ((unOper & OBJ_DEL) != 0 || eOid == Oid::MultiBridge || eOid == Oid::MultiBridgeEntry ||
         eOid == Oid::MacClone)
         return true;
     // These come along with the object above them.
-    return xObj.has(OBJ_MODIFY) && eOid != Oid::AtmQos && eOid != Oid::Pppoe;
+    return (unOper & OBJ_MODIFY) != 0 && eOid != Oid::AtmQos && eOid != Oid::Pppoe;
 }
 
 // The object whose handler serves the request; the others' objects are only stored.

@@ -10,6 +10,9 @@ int sl_initDNS();
 bool hasDnsObject(Objects xObjects);
 // Checks the DNS objects of a modification. The result also goes into the request's nResult.
 int dns_modify(xSlRequest& xRequest);
+// The operation that an object has once dns_modify() has gone through it: it takes a server's or forwarding's
+// add for a change.
+uint32_t dns_operationAfterModify(Object xObj);
 // The same checks, with their refusals and error object, and nothing written or changed.
 int dns_checkValues(xSlRequest& xRequest);
 

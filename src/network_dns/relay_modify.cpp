@@ -123,8 +123,8 @@ int DnsModification::checkEntry(Object xObj, const DnsEntryIds& xIds)
             return refuse("Interface", Value::format("Invalid Length(%d) of Interface Parameter", nLength));
         }
     }
-    if (!bDelete && m_bApply)
-        xObj.setOperation(OBJ_MODIFY);
+    if (m_bApply)
+        xObj.setOperation(dns_operationAfterModify(xObj));
     return 0;
 }
 
@@ -217,6 +217,11 @@ int modifyDns(xSlRequest& xRequest, bool bApply)
 }
 
 } // namespace
+
+uint32_t dns_operationAfterModify(Object xObj)
+{
+    return dnsEntryIdsOf(xObj) != nullptr && !xObj.has(OBJ_DEL) ? OBJ_MODIFY : xObj.operation();
+}
 
 bool hasDnsObject(Objects xObjects)
 {

@@ -31,6 +31,31 @@ const Add kAdds[] = {
     {"Bridge", "add Device.Bridging.Bridge Alias=n X_KORVEN_COM_BridgeMembers=eth0_4\n", true},
 };
 
+// What the add makes: a WAN's entry and section, a LAN VLAN's or a bridge's.
+void expectMade(sim::Gateway& gw, const Add& xAdd)
+{
+    if (xAdd.bBridge) {
+        EXPECT_EQ(gw.uci("lan2")["ifname"], "eth0_4");
+        EXPECT_EQ(gw.value("Device.Bridging.Bridge.n.X_KORVEN_COM_Name"), "br-lan2");
+        return;
+    }
+    if (std::string(xAdd.psName) == "LanVlan") {
+        EXPECT_EQ(gw.uciType("eth0_360"), "interface");
+        EXPECT_EQ(gw.value("Device.Ethernet.VLANTermination.n.Name"), "eth0_3.60");
+        return;
+    }
+    const std::string sName = gw.value("Device.IP.Interface.n.Name");
+    ASSERT_FALSE(sName.empty());
+    bool bEntry = false;
+    for (const std::string& sEntry : gw.database().paths("Device.X_KORVEN_COM_NwHardware.WANConnection")) {
+        if (gw.value(sEntry + "ConnectionName") != sName)
+            continue;
+        bEntry = true;
+        EXPECT_EQ(gw.uciType(gw.value(sEntry + "UciSection")), "interface");
+    }
+    EXPECT_TRUE(bEntry) << sName;
+}
+
 // Another connection's object, which the request resends with what is stored, or, for the LAN bridge, with a
 // list that gives eth0_4 to the new bridge.
 struct Other {
@@ -133,7 +158,7 @@ protected:
         const std::string sSent = otherObject();
         const sim::Outcome xOutcome = run(sRequest);
         ASSERT_EQ(xOutcome.nResult, 0) << sRequest;
-        expectMade();
+        expectMade(gw, add());
 
         // Each has what it was sent, and nothing of the add's answer. A bridge's members and ports are the
         // bridges'.
@@ -154,31 +179,6 @@ protected:
         if (other().bBridge) {
             EXPECT_EQ(value(kLanBridge + '.' + kMembers), "eth0_1,eth0_2,eth0_3");
         }
-    }
-
-    // What the add makes: a WAN's entry and section, a LAN VLAN's or a bridge's.
-    void expectMade()
-    {
-        if (add().bBridge) {
-            EXPECT_EQ(gw.uci("lan2")["ifname"], "eth0_4");
-            EXPECT_EQ(value("Device.Bridging.Bridge.n.X_KORVEN_COM_Name"), "br-lan2");
-            return;
-        }
-        if (std::string(add().psName) == "LanVlan") {
-            EXPECT_EQ(gw.uciType("eth0_360"), "interface");
-            EXPECT_EQ(value("Device.Ethernet.VLANTermination.n.Name"), "eth0_3.60");
-            return;
-        }
-        const std::string sName = value("Device.IP.Interface.n.Name");
-        ASSERT_FALSE(sName.empty());
-        bool bEntry = false;
-        for (const std::string& sEntry : db().paths("Device.X_KORVEN_COM_NwHardware.WANConnection")) {
-            if (value(sEntry + "ConnectionName") != sName)
-                continue;
-            bEntry = true;
-            EXPECT_EQ(gw.uciType(value(sEntry + "UciSection")), "interface");
-        }
-        EXPECT_TRUE(bEntry) << sName;
     }
 
     void expectAfterRestart(bool bServed)
@@ -318,6 +318,69 @@ TEST_P(UnservedAddTest, RefusesTheRequest)
             EXPECT_THAT(gw.log(LOG_ERR), testing::Contains(testing::HasSubstr("is left unserved beside")));
         }
     });
+}
+
+// The relay takes the add of a name server or forwarding for a change, which would serve the request as a WAN
+// modify and leave a later add unmade. After the add it is served with it, as the add's own or as another's.
+struct DnsAdd {
+    const char* psName;
+    std::string sObject;
+    // Names the new WAN, so a LAN VLAN has none.
+    bool bOwn = false;
+};
+
+const DnsAdd kDnsAdds[] = {
+    {"OwnServer",
+     "add Device.DNS.Client.Server Enable=1 DNSServer=192.0.2.60 Interface=Device.IP.Interface.n\n", true},
+    {"OtherWansServer",
+     "add Device.DNS.Client.Server Enable=1 DNSServer=192.0.2.61 Interface=Device.IP.Interface.2\n"},
+    {"OtherWansForwarding",
+     "add Device.DNS.Relay.Forwarding Enable=1 DNSServer=192.0.2.62 Interface=Device.IP.Interface.2\n"},
+};
+
+struct DnsCase {
+    std::string sName;
+    Add xAdd;
+    DnsAdd xDns;
+    const char* psName;
+};
+
+std::vector<DnsCase> dnsCases()
+{
+    static std::vector<DnsCase> aCases;
+    if (aCases.empty()) {
+        for (const Add& xAdd : kAdds) {
+            for (const DnsAdd& xDns : kDnsAdds) {
+                if (!xAdd.bBridge && (!xDns.bOwn || std::string(xAdd.psName) != "LanVlan"))
+                    aCases.push_back(
+                        {std::string(xDns.psName) + "Beside" + xAdd.psName, xAdd, xDns, nullptr});
+            }
+        }
+        for (DnsCase& xCase : aCases)
+            xCase.psName = xCase.sName.c_str();
+    }
+    return aCases;
+}
+
+class DnsBesideAnAddTest : public BothDotsTableTest<DnsCase> {};
+SL_BOTH_DOTS_TABLE(DnsBesideAnAddTest, dnsCases());
+
+TEST_P(DnsBesideAnAddTest, IsRefusedBeforeItAndServedAfterIt)
+{
+    const std::string& sAdd = row().xAdd.sObjects;
+    const std::string& sDns = row().xDns.sObject;
+    for (const Origin& xOrigin : kDirectOrigins) {
+        SCOPED_TRACE(xOrigin.psName);
+        inBothHosts([&] {
+            boot();
+            run(kFactoryLease);
+            expectNoEffect(gw, std::string(xOrigin.psWord) + '\n' + sDns + sAdd, -1);
+            EXPECT_THAT(gw.log(LOG_ERR), testing::Contains(testing::HasSubstr("is left unserved beside")));
+
+            ASSERT_EQ(run(std::string(xOrigin.psWord) + '\n' + sAdd + sDns).nResult, 0);
+            expectMade(gw, row().xAdd);
+        });
+    }
 }
 
 // The management server's adds stay as they are: stored, beside whatever else its request holds.
