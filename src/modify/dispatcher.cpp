@@ -319,20 +319,27 @@ Outcome serveObject(xSlRequest& xRequest, const InHand& xInHand, Object xObj, Ca
     return serveChange(xRequest, xObj);
 }
 
+// A handler that serves the request leaves its other deletes stored only, and the next start must still find
+// a default WAN.
+int passDefaultOnAfter(xSlRequest& xRequest, int nResult)
+{
+    if (nResult == 0)
+        passDefaultOfStoredDelete(xRequest);
+    return nResult;
+}
+
 int serveRequest(xSlRequest& xRequest, const InHand& xInHand)
 {
     const Objects xObjects = xRequest.pxObjList;
     if (const Outcome nResult = serveBridges(xRequest))
-        return *nResult;
+        return passDefaultOnAfter(xRequest, *nResult);
     if (const int nResult = hasDnsObject(xObjects) ? dns_modify(xRequest) : 0; nResult != 0)
         return nResult;
     for (Object xObj : xObjects) {
-        if (const Outcome nResult = serveObject(xRequest, xInHand, xObj)) {
-            // Another handler leaves the request's deletes stored only.
-            if (*nResult == 0 && !xObj.has(OBJ_DEL))
-                passDefaultOfStoredDelete(xRequest);
-            return *nResult;
-        }
+        // The deletes' own handler has settled the default. A refusal frees the object.
+        const bool bDelete = xObj.has(OBJ_DEL);
+        if (const Outcome nResult = serveObject(xRequest, xInHand, xObj))
+            return bDelete ? *nResult : passDefaultOnAfter(xRequest, *nResult);
     }
     return 0;
 }

@@ -207,12 +207,31 @@ const Wan kDefault = {"PPP", kEthernet, "835", "X_KORVEN_COM_DefaultGateway=true
 struct DefaultDelete {
     const char* psName;
     std::string sDelete;
+    // Which bridges serve the request in place of the delete, and so write UCI.
+    bool bBridges = false;
 };
+
+// A bridges page's object before or after the delete.
+std::string beside(const std::string& sBridge, bool bFirst)
+{
+    return bFirst ? replaced(kDefault.remove(), "web\n", "web\n" + sBridge) : kDefault.remove() + sBridge;
+}
+
+const std::string kBridgeAdd = "add Device.Bridging.Bridge Alias=b X_KORVEN_COM_BridgeMembers=eth0_4\n";
+const std::string kLanMembers =
+    "set Device.Bridging.Bridge.1 X_KORVEN_COM_BridgeMembers=eth0_1,eth0_2,eth0_3,eth0_4\n";
+const std::string kBridgeDelete = "delete Device.Bridging.Bridge.c\n";
 
 const DefaultDelete kDefaultDeletes[] = {
     {"ByTheServer", fromServer(kDefault.remove())},
     {"BesideAWebChange",
      replaced(kDefault.remove(), "web\n", "web\nset Device.IP.Interface.2 Enable=true\n")},
+    {"AfterABridgeAdd", beside(kBridgeAdd, true), true},
+    {"BeforeABridgeAdd", beside(kBridgeAdd, false), true},
+    {"AfterTheLanMembers", beside(kLanMembers, true), true},
+    {"BeforeTheLanMembers", beside(kLanMembers, false), true},
+    {"AfterABridgeDelete", beside(kBridgeDelete, true), true},
+    {"BeforeABridgeDelete", beside(kBridgeDelete, false), true},
 };
 
 class DefaultDeleteTest : public BothDotsTableTest<DefaultDelete> {};
@@ -223,12 +242,15 @@ TEST_P(DefaultDeleteTest, PassesTheDefaultOnForTheNextStart)
 {
     inBothHosts([&] {
         boot();
-        run(kDefault.add());
+        run("web add Device.Bridging.Bridge Alias=c X_KORVEN_COM_BridgeMembers=eth0_3\n" + kDefault.add());
         const std::string sUci = gw.uciText();
         const sim::Outcome xDelete = run(row().sDelete);
+        ASSERT_EQ(xDelete.nResult, 0);
         EXPECT_EQ(xDelete.replied("Device.IP.Interface.2")["X_KORVEN_COM_DefaultGateway"], "true");
         EXPECT_EQ(value("Device.IP.Interface.2.X_KORVEN_COM_DefaultGateway"), "true");
-        EXPECT_EQ(gw.uciText(), sUci);
+        if (!row().bBridges) {
+            EXPECT_EQ(gw.uciText(), sUci);
+        }
 
         gw.restart();
         EXPECT_EQ(gw.init().nResult, 0);
