@@ -155,6 +155,8 @@ private:
     void step();
     void add();
     requests::Wan anyWan();
+    std::string formOf(const requests::Wan& xWan);
+    void addAfterNameServer();
     void change(const Chain& xWan);
     void changeVlan(const Chain& xWan);
     void remove(const Chain& xWan);
@@ -277,7 +279,56 @@ void RandomLifeTest::add()
              true);
         return;
     }
-    play(anyWan().add(), true);
+    if (below(5) == 0) {
+        addAfterNameServer();
+        return;
+    }
+    play(formOf(anyWan()), true);
+}
+
+// A static WAN's form may send its gateway's entry as a default route.
+std::string RandomLifeTest::formOf(const requests::Wan& xWan)
+{
+    const std::string sGateway = "GatewayIPAddress=198.51.100.1";
+    std::string sText = xWan.add();
+    if (xWan.sKind == "Static" && below(2) == 0)
+        sText.insert(sText.find(sGateway) + sGateway.size(), " DestIPAddress=0.0.0.0 DestSubnetMask=0.0.0.0");
+    return sText;
+}
+
+// The relay takes a name server's or forwarding's add for a change, which would serve the request and leave
+// an add after it unmade: such a request is refused whole. After a WAN's add it is served.
+void RandomLifeTest::addAfterNameServer()
+{
+    const requests::Wan xWan = anyWan();
+    const bool bLanVlan = below(4) == 0;
+    // The host resolves a name of an instance that the request makes.
+    std::vector<std::string> asNamed = {kLanInterface};
+    if (!bLanVlan)
+        asNamed.push_back("Device.IP.Interface." + xWan.sAlias);
+    for (const Chain& xOther : chains())
+        asNamed.push_back(xOther.sIp);
+    const std::string sServer = " Enable=1 DNSServer=192.0.2." + fresh() + " Interface=";
+    const std::string sDns =
+        "add " + oneOf({"Device.DNS.Client.Server", "Device.DNS.Relay.Forwarding"}) + sServer;
+    const std::string sAdd =
+        bLanVlan
+            ? "add Device.Ethernet.VLANTermination Enable=true LowerLayers=eth0_3 VLANID=" + fresh() + '\n'
+            : formOf(xWan).substr(4);
+    const std::string sOrigin = oneOf({"web\n", "host\n"});
+
+    const std::string sRefused = sOrigin + sDns + any(asNamed) + '\n' + sAdd;
+    m_sScenario += sRefused;
+    const std::string sUci = gw.uciText();
+    const std::string sDatabase = db().dump();
+    EXPECT_EQ(run(sRefused).nResult, -1) << sRefused;
+    EXPECT_EQ(gw.uciText(), sUci) << sRefused;
+    EXPECT_EQ(db().dump(), sDatabase) << sRefused;
+    // As a routed WAN's form sends it. A web delete of the WAN takes only such a server with it, and leaves a
+    // relay forwarding that names it.
+    if (!bLanVlan && xWan.sKind != "Bridged")
+        play(sOrigin + sAdd + "add Device.DNS.Client.Server" + sServer + "Device.IP.Interface." + xWan.sAlias,
+             true);
 }
 
 requests::Wan RandomLifeTest::anyWan()
@@ -376,7 +427,25 @@ void RandomLifeTest::changeBridges()
         if (xWan.isBridged() && asMembers.size() < 5 && below(2) == 0)
             asMembers.insert(xWan.sName);
     }
-    play((db().has(sBridge) ? "web set " : "web add ") + sBridge + ' ' + kMembers + '=' + joined(asMembers));
+    const std::string sBridgeObject = sBridge + ' ' + kMembers + '=' + joined(asMembers);
+    if (db().has(sBridge) || below(2) == 0) {
+        play((db().has(sBridge) ? "web set " : "web add ") + sBridgeObject);
+        return;
+    }
+    // A bridges page sends the link, interface and address on the new bridge as well, in any order but the
+    // address's after its interface.
+    const std::string sAlias = "b" + fresh();
+    const std::string sNet = std::to_string(40 + std::stoi(sBridge.substr(kBridges.size())));
+    std::vector<std::string> asObjects = {
+        "add Device.Ethernet.Link Alias=" + sAlias + " Enable=true LowerLayers=" + sBridge,
+        "add Device.IP.Interface Alias=" + sAlias + " Enable=true LowerLayers=Device.Ethernet.Link." +
+            sAlias + "\n    add Device.IP.Interface." + sAlias +
+            ".IPv4Address Enable=true IPAddress=192.168." + sNet + ".1 SubnetMask=255.255.255.0"};
+    asObjects.insert(asObjects.begin() + static_cast<std::ptrdiff_t>(below(3)), "add " + sBridgeObject);
+    std::string sRequest = oneOf({"web", "host"});
+    for (const std::string& sObject : asObjects)
+        sRequest += "\n    " + sObject;
+    play(sRequest);
 }
 
 // MACVLAN is taken away only from connections that do not need it to be told apart.
@@ -525,7 +594,7 @@ void RandomLifeTest::addBeside(const std::vector<Chain>& aWans)
     } else {
         const requests::Wan xWan = anyWan();
         bNewDefault = !xWan.sMore.empty();
-        const std::string sText = xWan.add();
+        const std::string sText = formOf(xWan);
         for (const std::string_view sLine : sim::split(sText, '\n')) {
             if (sLine.starts_with("add "))
                 sAdd += (sAdd.empty() ? "" : "\n    ") + std::string(sim::trim(sLine));
@@ -766,6 +835,10 @@ void RandomLifeTest::check()
     }
     for (const std::string& sBridge : db().paths(kBridges))
         checkBridge(sBridge, aWans);
+    // A WAN's own entry is no route of its own, which would follow the default to another connection.
+    for (const auto& [sName, sType, aOptions] : gw.uciSections()) {
+        EXPECT_TRUE(sType != "route" || aOptions["target"] == "10.2.0.0") << sName;
+    }
     if (!HasFailure())
         checkRestart();
 }
@@ -804,6 +877,9 @@ void RandomLifeTest::checkNames(const Chain& xWan)
     if (gw.uciType(xWan.sSection).empty() || m_asStoredDeletes.contains(xWan.sSection))
         return;
     EXPECT_EQ(gw.uci(xWan.sSection)["ifname"], sDevice);
+    if (xWan.sType == "Static") {
+        EXPECT_EQ(gw.uci(xWan.sSection)["gateway"], "198.51.100.1");
+    }
     EXPECT_THAT(gw.uciNames(), testing::IsSupersetOf(xWan.sections()));
 }
 
@@ -836,6 +912,14 @@ void RandomLifeTest::checkBridge(const std::string& sBridge, const std::vector<C
         asPorts.insert(value(sPort + "Name"));
     asPorts.erase(sIfname);
     EXPECT_EQ(asPorts, asMembers);
+    // One interface bears its name, and the section has that interface's address.
+    std::vector<std::string> asInterfaces;
+    for (const std::string& sInterface : db().paths("Device.IP.Interface")) {
+        if (value(sInterface + "Name") == sIfname)
+            asInterfaces.push_back(sInterface);
+    }
+    ASSERT_EQ(asInterfaces.size(), 1U) << sIfname;
+    EXPECT_EQ(gw.uci(sIfname.substr(3))["ipaddr"], value(asInterfaces[0] + "IPv4Address.1.IPAddress"));
 
     // A WAN whose link is down may stay in the section.
     Names asExpected;
