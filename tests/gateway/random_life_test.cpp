@@ -324,11 +324,9 @@ void RandomLifeTest::addAfterNameServer()
     EXPECT_EQ(run(sRefused).nResult, -1) << sRefused;
     EXPECT_EQ(gw.uciText(), sUci) << sRefused;
     EXPECT_EQ(db().dump(), sDatabase) << sRefused;
-    // As a routed WAN's form sends it. A web delete of the WAN takes only such a server with it, and leaves a
-    // relay forwarding that names it.
+    // A routed WAN's own. A web delete of a bridged WAN leaves the name servers and forwardings that name it.
     if (!bLanVlan && xWan.sKind != "Bridged")
-        play(sOrigin + sAdd + "add Device.DNS.Client.Server" + sServer + "Device.IP.Interface." + xWan.sAlias,
-             true);
+        play(sOrigin + sAdd + sDns + "Device.IP.Interface." + xWan.sAlias, true);
 }
 
 requests::Wan RandomLifeTest::anyWan()
