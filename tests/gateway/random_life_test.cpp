@@ -911,11 +911,7 @@ void RandomLifeTest::checkBridge(const std::string& sBridge, const std::vector<C
     asPorts.erase(sIfname);
     EXPECT_EQ(asPorts, asMembers);
     // One interface bears its name, and the section has that interface's address.
-    std::vector<std::string> asInterfaces;
-    for (const std::string& sInterface : db().paths("Device.IP.Interface")) {
-        if (value(sInterface + "Name") == sIfname)
-            asInterfaces.push_back(sInterface);
-    }
+    const std::vector<std::string> asInterfaces = pathsNamed("Device.IP.Interface", sIfname);
     ASSERT_EQ(asInterfaces.size(), 1U) << sIfname;
     EXPECT_EQ(gw.uci(sIfname.substr(3))["ipaddr"], value(asInterfaces[0] + "IPv4Address.1.IPAddress"));
 

@@ -45,16 +45,6 @@ const LanForm kLanForms[] = {
 
 class LanFormTest : public BothDotsTableTest<LanForm> {
 protected:
-    std::vector<std::string> pathsNamed(const std::string& sTable, const std::string& sName)
-    {
-        std::vector<std::string> asPaths;
-        for (const std::string& sPath : db().paths(sTable)) {
-            if (value(sPath + "Name") == sName)
-                asPaths.push_back(sPath);
-        }
-        return asPaths;
-    }
-
     // The form's interface is the only one of its name, and so is its link; the LAN keeps its own address.
     void expectOneOfEach(const std::string& sSent)
     {

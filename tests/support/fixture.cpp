@@ -30,6 +30,13 @@ void GatewayTest::inBothHosts(const std::function<void()>& fnTest)
     }
 }
 
+std::vector<std::string> GatewayTest::pathsNamed(std::string_view sTable, std::string_view sName)
+{
+    std::vector<std::string> asPaths = db().paths(sTable);
+    std::erase_if(asPaths, [&](const std::string& sPath) { return value(sPath + "Name") != sName; });
+    return asPaths;
+}
+
 std::vector<std::string> GatewayTest::danglingReferences()
 {
     std::vector<std::string> asDangling;

@@ -35,6 +35,8 @@ protected:
     // "PATH names GONE" for each LowerLayers or Interface that names an object of the library's that is not
     // there. The hardware's own objects are other services'.
     std::vector<std::string> danglingReferences();
+    // The instances of the table whose Name is this, with numbers and the final dot.
+    std::vector<std::string> pathsNamed(std::string_view sTable, std::string_view sName);
 
     // Replaces the database by the factory's, in a host whose database has defaults or in one that has none,
     // where what no one has stored is empty.
